@@ -1,0 +1,38 @@
+#include "platform/folders.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace plat {
+
+namespace {
+QString g_documents;
+QString g_desktop;
+}  // namespace
+
+QString documentsFolder()
+{
+    if (!g_documents.isEmpty())
+        return g_documents;
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+QString desktopFolder()
+{
+    if (!g_desktop.isEmpty())
+        return g_desktop;
+    // "Desktop" at the root of the first volume where there is one, else the user's
+    // Desktop folder, else the home folder.
+    const QString rootDesktop = QDir::rootPath() + QStringLiteral("Desktop");
+    if (QDir(rootDesktop).exists())
+        return rootDesktop;
+    const QString userDesktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (!userDesktop.isEmpty() && QDir(userDesktop).exists())
+        return userDesktop;
+    return QDir::homePath();
+}
+
+void setDocumentsFolder(const QString& path) { g_documents = path; }
+void setDesktopFolder(const QString& path) { g_desktop = path; }
+
+}  // namespace plat
