@@ -1,0 +1,80 @@
+#include "batch/calc_for_batch.h"
+
+#include "label/label_rules.h"
+#include "platform/text.h"
+
+namespace batch {
+
+using namespace plat::text;
+
+QStringList CalcForBatch(const QString& usSku, qint64 wholesaleQty, const QString& day,
+                         const QString& month, const QString& year, qint64 prodLocPosition,
+                         const QString& recLoc, int currentYear)
+{
+    // 1. The SKU's length.
+    const qsizetype skuLength = Len(usSku);
+    if (skuLength < 2 || skuLength > 11)
+        return {status::kErrUsSku};
+    // 2. The wholesale quantity.
+    if (wholesaleQty < 1 || wholesaleQty > 9999)
+        return {status::kErrWsQty};
+    // 3. The receiving location.
+    if (recLoc.isEmpty())
+        return {status::kErrDest};
+    // 4. Year completion and length.
+    if (!label::yearLengthOk(year))
+        return {status::kErrDateYr};
+    const QString fullYear = label::completeYear(year, currentYear);
+    // 5. The year's range.
+    const double yearValue = Val(fullYear);
+    if (yearValue < 1990 || yearValue > 3000)
+        return {status::kErrDateYr};
+    // 6. The month.
+    const QString paddedMonth = label::padMonth(month);
+    const double monthValue = Val(paddedMonth);
+    if (monthValue < 1 || monthValue > 12)
+        return {status::kErrDateMon};
+    // 7. The day.
+    const double dayValue = Val(day);
+    if (dayValue > 31 || dayValue < 1)
+        return {status::kErrDateDay};
+    // 8. Days before the month.
+    const int daysBefore = label::daysBeforeMonth(paddedMonth, label::isLeapYear(fullYear));
+    // 9. The production location prefix.
+    const std::optional<QString> prefix = label::prodLocPrefix(prodLocPosition);
+    if (!prefix)
+        return {status::kErrDest};
+    // 10. Day of the year and date code.
+    const QString dc =
+        label::dateCode(*prefix, fullYear, label::dayOfYear3(double(daysBefore) + dayValue));
+    // 11. The SKU split.
+    const label::SkuSplit sku = label::splitSku(usSku);
+    if (sku.tooManyLeadingDigits)
+        return {status::kErrUsSku};
+    // 12. The wholesale quantity code, from the whole number.
+    const QString wq = label::wholesaleQtyCode(Str(wholesaleQty));
+    // 13. The destination.
+    const QString dest = label::destination(recLoc);
+    // 14.
+    return {status::kOk, sku.usStockNum, sku.numSpaces, wq, dest, dc};
+}
+
+ProductionDate productionDate(const QString& dateCell)
+{
+    if (dateCell.isEmpty()) {
+        static const QString zero = QStringLiteral("0");
+        return {zero, zero, zero};
+    }
+    const QStringList pieces = Split(dateCell, QStringLiteral("/"));
+    auto piece = [&](qsizetype i) { return i < pieces.size() ? pieces[i] : QString(); };
+    return {piece(1), piece(0), piece(2)};
+}
+
+QStringList calcForRow(const BatchRow& row, int currentYear)
+{
+    const ProductionDate date = productionDate(row.cell(7));
+    return CalcForBatch(row.cell(0), Trunc(Val(row.cell(2))), date.day, date.month, date.year,
+                        Trunc(Val(row.cell(8))), row.cell(9), currentYear);
+}
+
+}  // namespace batch
