@@ -127,12 +127,18 @@ TEST_F(BatchWindowTest, LayoutSizesAndOpeningState)
 
     // Keyboard focus follows the tab indexes: list, Read CSV, Clear List, check box, Print
     // Batch, Done, Calculate.
-    EXPECT_EQ(w->Listbox2->nextInFocusChain(), w->ReadCSV1);
-    EXPECT_EQ(w->ReadCSV1->nextInFocusChain(), w->ClearData1);
-    EXPECT_EQ(w->ClearData1->nextInFocusChain(), w->CheckBox1);
-    EXPECT_EQ(w->CheckBox1->nextInFocusChain(), w->PrintBatch);
-    EXPECT_EQ(w->PrintBatch->nextInFocusChain(), w->DoneBatch);
-    EXPECT_EQ(w->DoneBatch->nextInFocusChain(), w->CalculateBatch);
+    auto nextTabStop = [this](QWidget* from) {
+        QWidget* n = from->nextInFocusChain();
+        while (n != from && (n->parentWidget() != w || !(n->focusPolicy() & Qt::TabFocus)))
+            n = n->nextInFocusChain();
+        return n;
+    };
+    EXPECT_EQ(nextTabStop(w->Listbox2), w->ReadCSV1);
+    EXPECT_EQ(nextTabStop(w->ReadCSV1), w->ClearData1);
+    EXPECT_EQ(nextTabStop(w->ClearData1), w->CheckBox1);
+    EXPECT_EQ(nextTabStop(w->CheckBox1), w->PrintBatch);
+    EXPECT_EQ(nextTabStop(w->PrintBatch), w->DoneBatch);
+    EXPECT_EQ(nextTabStop(w->DoneBatch), w->CalculateBatch);
 
     // The list: twelve headings and widths, resizable columns, no rows.
     QHeaderView* heading = w->Listbox2->horizontalHeader();
@@ -268,7 +274,9 @@ TEST_F(BatchWindowTest, FailingRowsArePaintedRed)
     const QColor plain = cellColour(0, 11);
     EXPECT_NE(plain, red);  // not yet calculated
     w->CalculateBatch->click();
-    for (int column : {0, 5, 11}) {
+    // No current cell: its focus tint would cover the fill.
+    w->Listbox2->selectionModel()->clear();
+    for (int column = 0; column < 12; ++column) {
         EXPECT_EQ(cellColour(0, column), red) << column;
         EXPECT_EQ(cellColour(2, column), red) << column;
         EXPECT_EQ(cellColour(1, column), plain) << column;
@@ -304,6 +312,7 @@ TEST_F(BatchWindowTest, CellClickRecalculatesAndOpensTheEditor)
     // The typed value goes into the cell when the edit ends, and counts from the next click.
     editor->setText(QStringLiteral("40"));
     QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
     EXPECT_EQ(w->list().cell(1, 2), QStringLiteral("40"));
     EXPECT_EQ(statuses(), (QStringList{"Err-WS Qty", "Err-WS Qty"}));
 
