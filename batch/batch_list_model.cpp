@@ -99,15 +99,7 @@ void BatchListModel::addRow()
 
 bool BatchListModel::calculateAll(int currentYear)
 {
-    bool noneRed = true;
-    for (BatchRow& row : rows_) {
-        const QStringList result = calcForRow(row, currentYear);
-        const QString& code = result.at(kResultStatus);
-        row.setCell(kStatusColumn, code);
-        const bool red = code != status::kOk;
-        row.tag = red ? RowTag::Red : RowTag::Empty;
-        noneRed = noneRed && !red;
-    }
+    const bool noneRed = calculateRows(rows_, currentYear);
     if (!rows_.empty())
         emit dataChanged(index(0, 0), index(listCount() - 1, kColumnCount - 1));
     return noneRed;

@@ -3,6 +3,10 @@
 #include "label/label_rules.h"
 #include "platform/text.h"
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
 namespace batch {
 
 using namespace plat::text;
@@ -75,6 +79,40 @@ QStringList calcForRow(const BatchRow& row, int currentYear)
     const ProductionDate date = productionDate(row.cell(7));
     return CalcForBatch(row.cell(0), Trunc(Val(row.cell(2))), date.day, date.month, date.year,
                         Trunc(Val(row.cell(8))), row.cell(9), currentYear);
+}
+
+bool calculateRows(std::vector<BatchRow>& rows, int currentYear)
+{
+    std::atomic<bool> anyRed{false};
+    auto work = [&](std::size_t begin, std::size_t end) {
+        bool red = false;
+        for (std::size_t i = begin; i < end; ++i) {
+            BatchRow& row = rows[i];
+            // Only the status code is kept, and it is one of the constant codes.
+            const QString code = calcForRow(row, currentYear).at(kResultStatus);
+            const bool failed = code != status::kOk;
+            row.setCell(kStatusColumn, code);
+            row.tag = failed ? RowTag::Red : RowTag::Empty;
+            red = red || failed;
+        }
+        if (red)
+            anyRed = true;
+    };
+    constexpr std::size_t kRowsPerThread = 4096;
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t threads = std::min(cores, rows.size() / kRowsPerThread);
+    if (threads <= 1) {
+        work(0, rows.size());
+    } else {
+        std::vector<std::thread> pool;
+        const std::size_t chunk = (rows.size() + threads - 1) / threads;
+        for (std::size_t t = 1; t < threads; ++t)
+            pool.emplace_back(work, t * chunk, std::min(rows.size(), (t + 1) * chunk));
+        work(0, std::min(rows.size(), chunk));
+        for (std::thread& th : pool)
+            th.join();
+    }
+    return !anyRed;
 }
 
 }  // namespace batch

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace batch {
 
 namespace status {
@@ -48,5 +50,10 @@ ProductionDate productionDate(const QString& dateCell);
 // The arguments of CalcForBatch as the batch list gives them: cell 0, Val of cell 2 made
 // whole, the date of cell 7, Val of cell 8 made whole, cell 9.
 QStringList calcForRow(const BatchRow& row, int currentYear);
+
+// Gives every row its status code (cell 11) and tag ("red" when the code is not "OK", else
+// the empty tag) from its cells. True when no row is red. Large batches are shared out
+// over the processor's cores; the rows are independent of each other.
+bool calculateRows(std::vector<BatchRow>& rows, int currentYear);
 
 }  // namespace batch

@@ -146,3 +146,27 @@ TEST(CalcForBatch, ProductionDatePieces)
         EXPECT_EQ(d.year, QString::fromUtf8(c.year)) << c.cell;
     }
 }
+
+TEST(CalcForBatch, LargeBatchGivesEveryRowItsOwnStatus)
+{
+    // Enough rows to be shared out over several threads; every 7th row fails, in a pattern
+    // that does not line up with the way the rows are shared out.
+    QString csv;
+    const int n = 50001;
+    for (int i = 0; i < n; ++i)
+        csv += i % 7 == 3 ? QStringLiteral("399EGC1255,1,0,0,V,P,M,1/5/2016,0,TARNEL 1008\n")
+                          : QStringLiteral("399EGC1255,1,%1,0,V,P,M,1/5/2016,0,TARNEL 1008\n").arg(1 + i % 9999);
+    std::vector<batch::BatchRow> rows = batch::parseCsv(csv, false).rows;
+    ASSERT_EQ(rows.size(), std::size_t(n));
+    EXPECT_FALSE(batch::calculateRows(rows, kYear));
+    for (int i = 0; i < n; ++i) {
+        const bool bad = i % 7 == 3;
+        ASSERT_EQ(rows[i].cell(11), bad ? QStringLiteral("Err-WS Qty") : QStringLiteral("OK")) << i;
+        ASSERT_EQ(rows[i].tag, bad ? batch::RowTag::Red : batch::RowTag::Empty) << i;
+    }
+    std::vector<batch::BatchRow> good;
+    for (int i = 0; i < n; ++i)
+        if (i % 7 != 3)
+            good.push_back(rows[i]);
+    EXPECT_TRUE(batch::calculateRows(good, kYear));
+}
