@@ -7,7 +7,7 @@ namespace label {
 
 CalcOutcome calculateLabel(const LabelInput& input, int currentYear)
 {
-    // The steps of Part 2.101, "Algorithms", in their order.
+    // The steps of the calculation, in their order.
     CalcOutcome out;
     // 1. Start: status line "", red, hidden; error state none.
     out.status = StatusLine{QString(), kStatusRed, false};

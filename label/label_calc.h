@@ -58,7 +58,7 @@ struct CalcOutcome {
     ErrorState errorState = ErrorState::None;  // its last value (None after a stop)
 };
 
-// Part 2.101: every rule comes from label_rules.h; `currentYear` has four digits.
+// Every rule comes from label_rules.h; `currentYear` has four digits.
 CalcOutcome calculateLabel(const LabelInput& input, int currentYear);
 
 }  // namespace label

@@ -1,6 +1,6 @@
 #pragma once
-// The label rule pieces of Part 2.101, shared by the main window's calculation
-// (calculateLabel) and the batch calculation (Part 3.103). Each rule lives here once; the
+// The label rule pieces, shared by the main window's calculation
+// (calculateLabel) and the batch calculation. Each rule lives here once; the
 // checks around them, their order and what a failure gives are the caller's.
 // Texts are measured in characters (plat::text), positions count from 1.
 #include <QString>
@@ -8,7 +8,7 @@
 
 namespace label {
 
-// --- texts of Part 2.101 -------------------------------------------------------------------
+// --- message and error texts -------------------------------------------------------------------
 
 inline const QString kStatusOk = QStringLiteral("Status: OK!");
 inline const QString kMsgYearLength = QStringLiteral("Error - Year field must be 4 digits long");

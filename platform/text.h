@@ -1,12 +1,11 @@
 #pragma once
-// Text and number operations the label rules are written in (Part 1.105, and "Text
-// operations" in Part 2.101). QtCore only.
+// Text and number operations the label rules are written in. QtCore only.
 //
 // Characters are Unicode code points: a surrogate pair counts as one character, a lone
 // surrogate as one character of its own. Positions count from 1, as in Mid. Texts without
 // surrogates (nearly all) take a fast path where a character is one QChar.
 //
-// The readings chosen where the Parts leave a choice open are stated at each operation
+// The readings chosen where a choice was open are stated at each operation
 // below and decided in text.cpp:
 // - a blank is a character for which QChar::isSpace is true (Trim removes them, Val skips
 //   them at the start);

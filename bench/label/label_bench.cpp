@@ -1,4 +1,4 @@
-// One label calculation (Part 2.101). Target: at most 1 µs per calculation.
+// One label calculation. Target: at most 1 µs per calculation.
 #include "label/label_calc.h"
 
 #include <benchmark/benchmark.h>

@@ -1,4 +1,4 @@
-// The label calculation of Part 2.101 as a whole: the worked example, the stops, the check
+// The label calculation as a whole: the worked example, the stops, the check
 // messages, the error state whose last value wins, and the status line.
 #include "label/label_calc.h"
 #include "label/label_rules.h"

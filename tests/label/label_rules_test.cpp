@@ -1,4 +1,4 @@
-// The rule pieces of Part 2.101 one by one, as the main window and the batch use them.
+// The rule pieces one by one, as the main window and the batch use them.
 #include "label/label_rules.h"
 #include "platform/text.h"
 #include "tests/platform/qstring_print.h"

@@ -1,5 +1,4 @@
-// The text operations of Part 1.105 and Part 2.101 ("Text operations"), and the readings
-// chosen where the Parts leave a choice open (see platform/text.h).
+// The text operations, and the readings chosen where a choice was open (see platform/text.h).
 #include "platform/text.h"
 #include "tests/platform/qstring_print.h"
 
