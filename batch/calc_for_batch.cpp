@@ -20,7 +20,7 @@ QStringList CalcForBatch(const QString& usSku, qint64 wholesaleQty, const QStrin
     if (skuLength < 2 || skuLength > 11)
         return {status::kErrUsSku};
     // 2. The wholesale quantity.
-    if (wholesaleQty < 1 || wholesaleQty > 9999)
+    if (wholesaleQty < 1 || wholesaleQty > label::kMaxQuantity)
         return {status::kErrWsQty};
     // 3. The receiving location.
     if (recLoc.isEmpty())
@@ -30,27 +30,23 @@ QStringList CalcForBatch(const QString& usSku, qint64 wholesaleQty, const QStrin
         return {status::kErrDateYr};
     const QString fullYear = label::completeYear(year, currentYear);
     // 5. The year's range.
-    const double yearValue = Val(fullYear);
-    if (yearValue < 1990 || yearValue > 3000)
+    if (!label::yearInRange(fullYear, label::kBatchMinYear))
         return {status::kErrDateYr};
     // 6. The month.
     const QString paddedMonth = label::padMonth(month);
-    const double monthValue = Val(paddedMonth);
-    if (monthValue < 1 || monthValue > 12)
+    if (!label::monthInRange(paddedMonth))
         return {status::kErrDateMon};
     // 7. The day.
-    const double dayValue = Val(day);
-    if (dayValue > 31 || dayValue < 1)
+    if (!label::dayInRange(day))
         return {status::kErrDateDay};
-    // 8. Days before the month.
-    const int daysBefore = label::daysBeforeMonth(paddedMonth, label::isLeapYear(fullYear));
+    // 8. Days before the month, with the leap rule.
+    const double dayOfYear = label::dayOfYear(paddedMonth, day, label::isLeapYear(fullYear));
     // 9. The production location prefix.
     const std::optional<QString> prefix = label::prodLocPrefix(prodLocPosition);
     if (!prefix)
         return {status::kErrDest};
     // 10. Day of the year and date code.
-    const QString dc =
-        label::dateCode(*prefix, fullYear, label::dayOfYear3(double(daysBefore) + dayValue));
+    const QString dc = label::dateCode(*prefix, fullYear, label::dayOfYear3(dayOfYear));
     // 11. The SKU split.
     const label::SkuSplit sku = label::splitSku(usSku);
     if (sku.tooManyLeadingDigits)
@@ -77,8 +73,8 @@ ProductionDate productionDate(const QString& dateCell)
 QStringList calcForRow(const BatchRow& row, int currentYear)
 {
     const ProductionDate date = productionDate(row.cell(7));
-    return CalcForBatch(row.cell(0), Trunc(Val(row.cell(2))), date.day, date.month, date.year,
-                        Trunc(Val(row.cell(8))), row.cell(9), currentYear);
+    return CalcForBatch(row.cell(0), label::wholeValue(row.cell(2)), date.day, date.month,
+                        date.year, label::wholeValue(row.cell(8)), row.cell(9), currentYear);
 }
 
 bool calculateRows(std::vector<BatchRow>& rows, int currentYear)
