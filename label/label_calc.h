@@ -45,14 +45,20 @@ struct StatusLine {
 
 enum class Stop { None, Quantity, YearLength };
 
+// The error state of one calculation: each failing check overwrites it and only its last
+// value counts, so quantity wins over SKU, which wins over date.
+enum class ErrorState { None, Date, Sku, Quantity };
+
 struct CalcOutcome {
     Stop stop = Stop::None;
     QString messageBoxText;              // only for a quantity stop
     std::optional<QString> completedYear;  // only when a 2-character year was completed
     std::optional<LabelData> data;       // only when there was no stop
     StatusLine status;
+    ErrorState errorState = ErrorState::None;  // its last value (None after a stop)
 };
 
+// Every rule comes from label_rules.h; `currentYear` has four digits.
 CalcOutcome calculateLabel(const LabelInput& input, int currentYear);
 
 }  // namespace label

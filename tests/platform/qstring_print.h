@@ -1,0 +1,9 @@
+#pragma once
+// GoogleTest prints QString values as quoted UTF-8 in failure messages.
+#include <QString>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
