@@ -25,6 +25,7 @@ int menuBarHeight(int argc, char** argv)
     if (h < 0)
         h = bar->sizeHint().height();
     std::printf("%d\n", h);
+    std::fflush(stdout);
     delete bar;
     return 0;
 }

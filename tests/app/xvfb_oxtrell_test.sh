@@ -6,6 +6,8 @@
 set -uo pipefail
 oxtrell=$1
 probe=$2
+# In a sanitizer build, leaks of the system's libraries are not the program's.
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 work=$(mktemp -d)
 xvfb_pid=""
