@@ -33,16 +33,16 @@ std::function<QMenuBar*()>& menuBarSource()
     return source;
 }
 
-QFont fontOf(const entry::FontSpec& spec)
+QFont fontOf(const entry::LayoutFont& font)
 {
     QFont f = QFont();
-    if (spec.family)
-        f.setFamily(QString::fromLatin1(spec.family));
+    if (font.family)
+        f.setFamily(QString::fromLatin1(font.family));
     // The layout's sizes are points of a 72-per-inch screen: one point is one pixel of the
     // layout's geometry, so the texts keep their proportions to the controls.
-    if (spec.size > 0)
-        f.setPixelSize(spec.size);
-    f.setBold(spec.bold);
+    if (font.size > 0)
+        f.setPixelSize(font.size);
+    f.setBold(font.bold);
     return f;
 }
 
@@ -118,7 +118,7 @@ void MainWindow::CreateControls()
     QWidget* content = centralWidget();
     // Made in creation order as children of the content area, so a control made later lies
     // above one made earlier (each frame beneath the controls on it).
-    for (const entry::ControlSpec& row : entry::mainWindowLayout()) {
+    for (const entry::LayoutRow& row : entry::mainWindowLayout()) {
         const QString name = QString::fromLatin1(row.name);
         const QString text = QString::fromUtf8(row.text);
         QWidget* made = std::visit(
@@ -169,8 +169,8 @@ void MainWindow::CreateControls()
     }
 
     // Tab moves through the tab stops in the order of their tab index.
-    std::vector<const entry::ControlSpec*> stops;
-    for (const entry::ControlSpec& row : entry::mainWindowLayout())
+    std::vector<const entry::LayoutRow*> stops;
+    for (const entry::LayoutRow& row : entry::mainWindowLayout())
         if (row.tabIndex > 0)
             stops.push_back(&row);
     std::sort(stops.begin(), stops.end(),

@@ -6,15 +6,15 @@ namespace entry {
 
 namespace {
 
-constexpr FontSpec kSystem{};
-constexpr FontSpec kSystemBold{nullptr, 0, true};
-constexpr FontSpec kArial{"Arial", 0, false};
-constexpr FontSpec kArial12{"Arial", 12, false};
-constexpr FontSpec kArial12Bold{"Arial", 12, true};
-constexpr FontSpec kArial14{"Arial", 14, false};
-constexpr FontSpec kArial14Bold{"Arial", 14, true};
-constexpr FontSpec kArial15Bold{"Arial", 15, true};
-constexpr FontSpec kArial24Bold{"Arial", 24, true};
+constexpr LayoutFont kSystem{};
+constexpr LayoutFont kSystemBold{nullptr, 0, true};
+constexpr LayoutFont kArial{"Arial", 0, false};
+constexpr LayoutFont kArial12{"Arial", 12, false};
+constexpr LayoutFont kArial12Bold{"Arial", 12, true};
+constexpr LayoutFont kArial14{"Arial", 14, false};
+constexpr LayoutFont kArial14Bold{"Arial", 14, true};
+constexpr LayoutFont kArial15Bold{"Arial", 15, true};
+constexpr LayoutFont kArial24Bold{"Arial", 24, true};
 
 constexpr Qt::Alignment kLeft = Qt::AlignLeft;
 constexpr Qt::Alignment kRight = Qt::AlignRight;
@@ -25,34 +25,34 @@ constexpr QRgb kRed = 0xFF0000;
 constexpr QRgb kBlue = 0x0000FF;
 constexpr QRgb kCaption = 0xA21A1D;
 
-ControlSpec button(int n, QPushButton* MainWindow::*m, const char* name, const char* group,
-                   QRect g, const char* caption, FontSpec font, int tab, const char* help,
+LayoutRow button(int n, QPushButton* MainWindow::*m, const char* name, const char* group,
+                   QRect g, const char* caption, LayoutFont font, int tab, const char* help,
                    unsigned flags = kNoFlags)
 {
     return {n, m, name, group, g, caption, font, kCentre, kBlack, 0, tab, help, flags, {}};
 }
 
-ControlSpec field(int n, QLineEdit* MainWindow::*m, const char* name, const char* group,
-                  QRect g, const char* text, FontSpec font, int limit, int tab,
+LayoutRow field(int n, QLineEdit* MainWindow::*m, const char* name, const char* group,
+                  QRect g, const char* text, LayoutFont font, int limit, int tab,
                   const char* help = "", unsigned flags = kNoFlags, Qt::Alignment align = kLeft)
 {
     return {n, m, name, group, g, text, font, align, kBlack, limit, tab, help, flags, {}};
 }
 
-ControlSpec label(int n, QLabel* MainWindow::*m, const char* name, const char* group, QRect g,
-                  const char* text, FontSpec font, Qt::Alignment align, QRgb colour,
+LayoutRow label(int n, QLabel* MainWindow::*m, const char* name, const char* group, QRect g,
+                  const char* text, LayoutFont font, Qt::Alignment align, QRgb colour,
                   unsigned flags = kNoFlags)
 {
     return {n, m, name, group, g, text, font, align, colour, 0, 0, "", flags, {}};
 }
 
-ControlSpec popup(int n, QComboBox* MainWindow::*m, const char* name, const char* group,
-                  QRect g, const char* entries, FontSpec font, int tab)
+LayoutRow popup(int n, QComboBox* MainWindow::*m, const char* name, const char* group,
+                  QRect g, const char* entries, LayoutFont font, int tab)
 {
     return {n, m, name, group, g, entries, font, kLeft, kBlack, 0, tab, "", kNoFlags, {}};
 }
 
-ControlSpec frame(int n, RoundRectangle* MainWindow::*m, const char* name, QRect g, QRgb fill,
+LayoutRow frame(int n, RoundRectangle* MainWindow::*m, const char* name, QRect g, QRgb fill,
                   QRgb border, int borderWidth, int oval)
 {
     return {n,      m,       name,      "",    g,  "", kSystem, kLeft, kBlack, 0, 0, "",
@@ -61,7 +61,7 @@ ControlSpec frame(int n, RoundRectangle* MainWindow::*m, const char* name, QRect
 
 #define M(member) &MainWindow::member, #member
 
-std::vector<ControlSpec> makeLayout()
+std::vector<LayoutRow> makeLayout()
 {
     const char* rr1 = "RoundRectangle1";
     const char* rr4 = "RoundRectangle4";
@@ -167,9 +167,9 @@ std::vector<ControlSpec> makeLayout()
 
 }  // namespace
 
-const std::vector<ControlSpec>& mainWindowLayout()
+const std::vector<LayoutRow>& mainWindowLayout()
 {
-    static const std::vector<ControlSpec> table = makeLayout();
+    static const std::vector<LayoutRow> table = makeLayout();
     return table;
 }
 

@@ -15,13 +15,13 @@ using ControlMember =
     std::variant<QPushButton* MainWindow::*, QLineEdit* MainWindow::*, QComboBox* MainWindow::*,
                  QLabel* MainWindow::*, RoundRectangle* MainWindow::*>;
 
-struct FontSpec {
+struct LayoutFont {
     const char* family = nullptr;  // null: the system font
     int size = 0;                  // in points of the layout (one point per pixel); 0: default
     bool bold = false;
 };
 
-struct FrameSpec {
+struct FrameStyle {
     QRgb fill = 0;
     QRgb border = 0;
     int borderWidth = 0;  // 0: no border
@@ -37,23 +37,23 @@ enum ControlFlag : unsigned {
     kMultiLine = 8,
 };
 
-struct ControlSpec {
+struct LayoutRow {
     int number;            // place in the creation order, 1 to 60
     ControlMember member;
     const char* name;      // the member's name and the control's objectName
     const char* group;     // the frame it lies on; "" for the window itself
     QRect geometry;        // in the content area
     const char* text;      // caption or text; a list's entries, separated by '\r'
-    FontSpec font;
+    LayoutFont font;
     Qt::Alignment alignment;
     QRgb colour;           // a label's text colour
     int limit;             // most characters that can be typed; 0 for no limit
     int tabIndex;          // place in the tab order; 0 for none
     const char* helpTag;
     unsigned flags;
-    FrameSpec frame;       // frames only
+    FrameStyle frame;       // frames only
 };
 
-const std::vector<ControlSpec>& mainWindowLayout();
+const std::vector<LayoutRow>& mainWindowLayout();
 
 }  // namespace entry

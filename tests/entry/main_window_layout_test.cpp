@@ -126,9 +126,9 @@ TEST_F(LayoutTest, EveryControlStandsWhereTheLayoutPutsIt)
 TEST_F(LayoutTest, EveryControlIsTheMemberOfItsName)
 {
     MainWindow w;
-    const std::vector<entry::ControlSpec>& table = entry::mainWindowLayout();
+    const std::vector<entry::LayoutRow>& table = entry::mainWindowLayout();
     ASSERT_EQ(table.size(), 60u);
-    for (const entry::ControlSpec& row : table) {
+    for (const entry::LayoutRow& row : table) {
         SCOPED_TRACE(row.name);
         QWidget* member = std::visit([&](auto m) -> QWidget* { return w.*m; }, row.member);
         ASSERT_NE(member, nullptr);
@@ -148,7 +148,7 @@ TEST_F(LayoutTest, FramesLieBeneathWhatTheyHold)
     const auto depth = [&](const char* name) {
         return z.indexOf(w.centralWidget()->findChild<QWidget*>(QString::fromLatin1(name)));
     };
-    for (const entry::ControlSpec& row : entry::mainWindowLayout()) {
+    for (const entry::LayoutRow& row : entry::mainWindowLayout()) {
         if (!*row.group)
             continue;
         SCOPED_TRACE(row.name);
