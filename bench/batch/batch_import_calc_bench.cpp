@@ -16,6 +16,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     AnsweringDialogs dialogs;
     batch::BatchPrint* w = batch::BatchPrint::open({});
+    QCoreApplication::processEvents();
     const int runs = 5;
 
     std::printf("%-44s %10s %12s\n", "batch window", "ms (best)", "us per row");
@@ -29,7 +30,10 @@ int main(int argc, char** argv)
     for (const Import& imp : imports) {
         dialogs.fileToOpen = dir.filePath(QStringLiteral("rows-%1-%2.csv").arg(imp.rows).arg(imp.blankEvery));
         writeCsv(dialogs.fileToOpen, imp.rows, imp.blankEvery);
-        const double ms = bestMs(runs, [&] { w->ClearData1_Action(); }, [&] { w->ReadCSV1_Action(); });
+        const double ms = bestMs(runs, [&] { w->ClearData1_Action(); }, [&] {
+            w->ReadCSV1_Action();
+            QCoreApplication::processEvents();  // the list shown with its new rows
+        });
         std::printf("%-44s %10.1f %12.3f   (%d rows listed)\n", imp.what, ms, ms * 1000 / imp.rows,
                     w->list().listCount());
     }
@@ -37,7 +41,10 @@ int main(int argc, char** argv)
         dialogs.fileToOpen = dir.filePath(QStringLiteral("calc-%1.csv").arg(rows));
         writeCsv(dialogs.fileToOpen, rows, 0);
         w->ReadCSV1_Action();
-        const double ms = bestMs(runs, {}, [&] { w->CalculateBatch_Action(); });
+        const double ms = bestMs(runs, {}, [&] {
+            w->CalculateBatch_Action();
+            QCoreApplication::processEvents();
+        });
         int ok = 0;
         for (int r = 0; r < w->list().listCount(); ++r)
             ok += w->list().cell(r, 11) == QLatin1String("OK");
