@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <QPaintEngine>
 
 namespace plat {
 
@@ -38,6 +40,55 @@ QPolygonF convexHull(std::vector<QPointF> pts)
     return QPolygonF(QList<QPointF>(hull.begin(), hull.end()));
 }
 
+// The ink of a picture of black ink on a clear ground, inside `source`, as rectangles of
+// whole pixels: ink where a pixel is at least half opaque (soft edges are cut at half),
+// rows with the same runs merged into one rectangle. None when the picture holds another
+// colour, cannot be transparent, or would need more than `maxRects` rectangles.
+std::optional<std::vector<QRect>> inkRects(const QImage& picture, const QRect& source,
+                                           size_t maxRects)
+{
+    if (picture.format() != QImage::Format_ARGB32_Premultiplied
+        && picture.format() != QImage::Format_ARGB32)
+        return std::nullopt;
+    const QRect area = source & picture.rect();
+    std::vector<QRect> rects;
+    std::vector<std::pair<int, int>> open, row;  // runs [x0, x1) of the band and of the row
+    int bandTop = area.top();
+    auto flush = [&](int bottom) {
+        for (auto [x0, x1] : open)
+            rects.emplace_back(x0, bandTop, x1 - x0, bottom - bandTop);
+    };
+    for (int y = area.top(); y <= area.bottom() + 1; ++y) {
+        row.clear();
+        if (y <= area.bottom()) {
+            const auto* src = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+            int start = -1;
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QRgb p = src[x];
+                if (p & 0x00FFFFFF)  // not black (premultiplied or not)
+                    return std::nullopt;
+                const bool ink = qAlpha(p) >= 128;
+                if (ink && start < 0)
+                    start = x;
+                else if (!ink && start >= 0) {
+                    row.emplace_back(start, x);
+                    start = -1;
+                }
+            }
+            if (start >= 0)
+                row.emplace_back(start, area.right() + 1);
+        }
+        if (row != open) {
+            flush(y);
+            if (rects.size() > maxRects)
+                return std::nullopt;
+            open.swap(row);
+            bandTop = y;
+        }
+    }
+    return rects;
+}
+
 }  // namespace
 
 Graphics::Graphics(QPainter& painter, int width, int height)
@@ -49,9 +100,27 @@ Graphics::Graphics(QPainter& painter, int width, int height)
 Graphics::~Graphics() = default;
 PageGraphics::~PageGraphics() = default;
 
-void Graphics::setTextFont(const QString& family) { family_ = family; }
-void Graphics::setTextSize(float points) { textSize_ = points; }
-void Graphics::setBold(bool bold) { bold_ = bold; }
+void Graphics::setTextFont(const QString& family)
+{
+    if (family != family_) {
+        family_ = family;
+        fontChanged();
+    }
+}
+void Graphics::setTextSize(float points)
+{
+    if (points != textSize_) {
+        textSize_ = points;
+        fontChanged();
+    }
+}
+void Graphics::setBold(bool bold)
+{
+    if (bold != bold_) {
+        bold_ = bold;
+        fontChanged();
+    }
+}
 void Graphics::setForeColor(const QColor& colour) { colour_ = colour; }
 void Graphics::setPenWidth(int w) { penWidth_ = w; }
 void Graphics::setPenHeight(int h) { penHeight_ = h; }
@@ -67,6 +136,9 @@ void Graphics::setAntiAlias(bool on)
 
 void Graphics::applyFont() const
 {
+    if (!fontDirty_)
+        return;
+    fontDirty_ = false;
     QFont font = family_.isEmpty() ? QFont() : QFont(family_);
     // A font's point size becomes pixels at the device's resolution before the painter's
     // transformation applies; asking for size * 72 / dpi points gives `size` drawing units.
@@ -207,12 +279,34 @@ void Graphics::drawPicture(const QImage& picture, int x, int y, int destWidth, i
         || picture.isNull())
         return;
     // A scaled picture is resampled smoothly whatever AntiAlias says: edges then keep their
-    // place between device pixels, which a barcode needs to scan.
-    const bool smooth = painter_.testRenderHint(QPainter::SmoothPixmapTransform);
+    // place between device pixels, which a barcode needs to scan. And it is kept lossless:
+    // a PDF would otherwise carry it JPEG-compressed, blurring the bars.
+    const QRectF dest(x, y, destWidth, destHeight);
+    const QRectF source(sourceX, sourceY, sourceWidth, sourceHeight);
+    // On a printer, a picture of black ink on a clear ground (a barcode) goes out as filled
+    // rectangles, its soft edges cut at half: the printer then places every bar edge at its
+    // own resolution, nothing is resampled or compressed, and the file stays small.
+    if (painter_.paintEngine() && painter_.paintEngine()->type() == QPaintEngine::Pdf) {
+        const std::optional<std::vector<QRect>> ink = inkRects(picture, source.toRect(), 20000);
+        if (ink) {
+            painter_.save();
+            painter_.setPen(Qt::NoPen);
+            painter_.setBrush(QColor(Qt::black));
+            painter_.translate(dest.topLeft());
+            painter_.scale(dest.width() / source.width(), dest.height() / source.height());
+            painter_.translate(-source.topLeft());
+            painter_.drawRects(ink->data(), int(ink->size()));
+            painter_.restore();
+            return;
+        }
+    }
+    const QPainter::RenderHints hints = painter_.renderHints();
     painter_.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter_.drawImage(QRectF(x, y, destWidth, destHeight), picture,
-                       QRectF(sourceX, sourceY, sourceWidth, sourceHeight));
-    painter_.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    painter_.setRenderHint(QPainter::LosslessImageRendering, true);
+    painter_.drawImage(dest, picture, source);
+    painter_.setRenderHints(QPainter::SmoothPixmapTransform | QPainter::LosslessImageRendering,
+                            false);
+    painter_.setRenderHints(hints, true);
 }
 
 }  // namespace plat

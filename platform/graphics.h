@@ -77,6 +77,7 @@ public:
 
 private:
     void applyFont() const;
+    void fontChanged() { fontDirty_ = true; }
     void record(DrawOp op);
 
     QPainter& painter_;
@@ -89,6 +90,7 @@ private:
     int penWidth_ = 1;
     int penHeight_ = 1;
     bool antiAlias_ = true;
+    mutable bool fontDirty_ = true;  // the painter's font is not yet the one asked for
     std::vector<DrawOp>* recorder_ = nullptr;
 };
 

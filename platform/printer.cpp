@@ -140,6 +140,7 @@ void PrinterSetup::applyTo(QPrinter& printer) const
     }
     printer.setPageLayout(pageLayout);
     printer.setFullPage(true);
+    printer.setColorMode(QPrinter::GrayScale);
 }
 
 void PrinterSetup::readFrom(const QPrinter& printer)

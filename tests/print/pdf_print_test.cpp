@@ -2,6 +2,7 @@
 // printers or files that cannot be opened.
 #include "platform/dialogs.h"
 #include "platform/graphics.h"
+#include "platform/picture.h"
 #include "platform/printer.h"
 #include "print/label_page.h"
 #include "tests/print/print_test_util.h"
@@ -93,12 +94,74 @@ TEST_F(PdfPrint, LabelPrintedToAPdfFileScansOnBothPanels)
     for (const auto& [area, text] : barcodes)
         EXPECT_EQ(decodeCode128Texts(print_test::crop(page, area)), Texts{text});
 
+    // The barcodes went into the file as filled rectangles: no image, nothing compressed
+    // lossily.
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_FALSE(bytes.contains("/DCTDecode"));
+    EXPECT_FALSE(bytes.contains("/Subtype /Image"));
+
     // The texts are there too (poppler reads them back from the page).
     if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
         const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
         EXPECT_TRUE(text.contains(QStringLiteral("SAP Material Number")));
         EXPECT_TRUE(text.contains(QStringLiteral("0399EGC1255")));
     }
+}
+
+TEST_F(PdfPrint, InkPictureCoversOnlyWhereItHasInk)
+{
+    // A picture half black ink, half clear, drawn over a grey field and scaled 2 x.
+    QImage picture = plat::picture::newPicture(50, 50);
+    {
+        plat::picture::PictureGraphics g(picture);
+        g.fillRect(0, 0, 25, 50);
+    }
+    plat::PrinterSetup setup;
+    setup.outputFileName = dir.filePath(QStringLiteral("ink.pdf"));
+    {
+        QString error;
+        auto page = plat::openPrinterPage(setup, &error);
+        ASSERT_TRUE(page) << error.toStdString();
+        page->setForeColor(QColor(128, 128, 128));
+        page->fillRect(0, 0, 200, 200);
+        page->setForeColor(Qt::black);
+        page->drawPicture(picture, 50, 50, 100, 100, 0, 0, 50, 50);
+    }
+    const QString prefix = dir.filePath(QStringLiteral("ink"));
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"),
+                                     QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                                     setup.outputFileName, prefix});
+    const QImage page(prefix + QStringLiteral(".png"));
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(qGray(page.pixel(20, 20)), 128);   // the field
+    EXPECT_EQ(qGray(page.pixel(70, 100)), 0);    // ink
+    EXPECT_EQ(qGray(page.pixel(98, 100)), 0);    // ink up to its edge at 100
+    EXPECT_EQ(qGray(page.pixel(101, 100)), 128); // clear: the field shows through
+    EXPECT_EQ(qGray(page.pixel(140, 140)), 128);
+}
+
+TEST_F(PdfPrint, ColouredPictureGoesIntoTheFileLossless)
+{
+    ScriptedDialogs dialogs;
+    plat::PrinterSetup setup;
+    setup.outputFileName = dir.filePath(QStringLiteral("colour.pdf"));
+    QImage picture(64, 64, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            picture.setPixel(x, y, qRgba(x * 4, y * 4, 128, 255));
+    {
+        QString error;
+        auto page = plat::openPrinterPage(setup, &error);
+        ASSERT_TRUE(page) << error.toStdString();
+        page->drawPicture(picture, 10, 10, 100, 100, 0, 0, 64, 64);
+    }
+    QFile file(setup.outputFileName);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_FALSE(bytes.contains("/DCTDecode"));
+    EXPECT_TRUE(bytes.contains("/Subtype /Image"));
 }
 
 TEST_F(PdfPrint, FileThatCannotBeWrittenIsReportedAndNothingPrinted)
