@@ -140,7 +140,11 @@ void PrinterSetup::applyTo(QPrinter& printer) const
     }
     printer.setPageLayout(pageLayout);
     printer.setFullPage(true);
+    // The pages are black on white; grey keeps the file and the job small.
     printer.setColorMode(QPrinter::GrayScale);
+    // The job's name, and the file name that the print dialog proposes.
+    if (printer.docName().isEmpty())
+        printer.setDocName(QStringLiteral("Corvanta Oxtrell"));
 }
 
 void PrinterSetup::readFrom(const QPrinter& printer)
