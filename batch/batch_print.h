@@ -18,6 +18,7 @@ class QPushButton;
 namespace batch {
 
 class BatchListView;
+struct BatchLabelFields;
 
 // One control of the window's layout.
 struct ControlLayout {
@@ -80,6 +81,9 @@ public:
     QStringList CalcForBatch(const QString& usSku, qint64 wholesaleQty, const QString& day,
                              const QString& month, const QString& year, qint64 prodLocPosition,
                              const QString& recLoc);
+    // One batch label job: the label page of `fields` as a print job of its own. The empty
+    // text when it printed, else why it did not.
+    QString PrintBatchItem(const BatchLabelFields& fields);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
