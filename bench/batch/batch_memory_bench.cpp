@@ -31,7 +31,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     AnsweringDialogs dialogs;
     dialogs.fileToOpen = dir.filePath(QStringLiteral("rows.csv"));
-    writeCsv(dialogs.fileToOpen, rows, 10);
+    writeCsv(dialogs.fileToOpen, rows, 0);
     batch::BatchPrint* w = batch::BatchPrint::open({});
     app.processEvents();
     const double empty = residentMiB();
@@ -41,7 +41,7 @@ int main(int argc, char** argv)
     const double loaded = residentMiB();
     const int listed = w->list().listCount();
     std::printf("%-36s %12.1f %12.1f %14.0f\n",
-                qPrintable(QStringLiteral("%L1 rows in the file, %L2 listed").arg(rows).arg(listed)),
+                qPrintable(QStringLiteral("%L1 rows loaded and calculated").arg(listed)),
                 empty, loaded, (loaded - empty) * 1024 * 1024 / listed);
     return 0;
 }
