@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
+#include <system_error>
 #include <thread>
 
 namespace batch {
@@ -96,18 +98,38 @@ bool calculateRows(std::vector<BatchRow>& rows, int currentYear)
     };
     constexpr std::size_t kRowsPerThread = 4096;
     const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t threads = std::min(cores, rows.size() / kRowsPerThread);
-    if (threads <= 1) {
+    const std::size_t parts = std::min(cores, rows.size() / kRowsPerThread);
+    if (parts <= 1) {
         work(0, rows.size());
-    } else {
-        std::vector<std::thread> pool;
-        const std::size_t chunk = (rows.size() + threads - 1) / threads;
-        for (std::size_t t = 1; t < threads; ++t)
-            pool.emplace_back(work, t * chunk, std::min(rows.size(), (t + 1) * chunk));
-        work(0, std::min(rows.size(), chunk));
-        for (std::thread& th : pool)
-            th.join();
+        return !anyRed;
     }
+    // Part 0 runs here, the others on threads of their own; a part whose thread cannot be
+    // started runs here too. An exception in any part is passed on once all have ended.
+    const std::size_t chunk = (rows.size() + parts - 1) / parts;
+    std::vector<std::exception_ptr> failures(parts);
+    auto part = [&](std::size_t p) {
+        try {
+            work(p * chunk, std::min(rows.size(), (p + 1) * chunk));
+        } catch (...) {
+            failures[p] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> pool;
+    std::vector<std::size_t> here{0};
+    for (std::size_t p = 1; p < parts; ++p) {
+        try {
+            pool.emplace_back(part, p);
+        } catch (const std::system_error&) {
+            here.push_back(p);
+        }
+    }
+    for (std::size_t p : here)
+        part(p);
+    for (std::thread& t : pool)
+        t.join();
+    for (const std::exception_ptr& e : failures)
+        if (e)
+            std::rethrow_exception(e);
     return !anyRed;
 }
 
