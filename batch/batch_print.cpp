@@ -187,9 +187,9 @@ void BatchPrint::placeControls()
 {
     const int dw = width() - kWidth;
     const int dh = height() - kHeight;
-    const auto& specs = layout();
-    for (std::size_t i = 0; i < specs.size() && i < controls_.size(); ++i) {
-        const ControlLayout& c = specs[i];
+    const auto& table = layout();
+    for (std::size_t i = 0; i < table.size() && i < controls_.size(); ++i) {
+        const ControlLayout& c = table[i];
         int x = c.left, y = c.top, w = c.width, h = c.height;
         const bool l = c.anchors & ControlLayout::Left, r = c.anchors & ControlLayout::Right;
         const bool t = c.anchors & ControlLayout::Top, b = c.anchors & ControlLayout::Bottom;

@@ -103,8 +103,9 @@ bool calculateRows(std::vector<BatchRow>& rows, int currentYear)
         work(0, rows.size());
         return !anyRed;
     }
-    // Part 0 runs here, the others on threads of their own; a part whose thread cannot be
-    // started runs here too. An exception in any part is passed on once all have ended.
+    // The first share runs here, the others on threads of their own; a share whose thread
+    // cannot be started runs here too. An exception in any share is passed on once all
+    // have ended.
     const std::size_t chunk = (rows.size() + parts - 1) / parts;
     std::vector<std::exception_ptr> failures(parts);
     auto part = [&](std::size_t p) {
