@@ -138,13 +138,7 @@ QString BatchPrint::PrintBatchItem(const BatchLabelFields& fields)
                                            "could not be opened")
                           : (error.isEmpty() ? QStringLiteral("the printer could not be opened")
                                              : error);
-    try {
-        drawBatchLabelPage(*page, fields, barcodes);
-    } catch (...) {
-        page->discard();
-        throw;
-    }
-    if (!page->finish()) {
+    if (!page->drawAndSend([&](plat::Graphics& g) { drawBatchLabelPage(g, fields, barcodes); })) {
         const QString why = page->error();
         return why.isEmpty() ? QStringLiteral("the printer did not take the page")
                              : QStringLiteral("the printer did not take the page (%1)").arg(why);

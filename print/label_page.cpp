@@ -163,15 +163,7 @@ void printLabelCommand(const LabelFields& fields)
     if (!setup)
         return;
     std::unique_ptr<plat::PageGraphics> page = plat::dialogs().openPrinterDialog(*setup);
-    if (!page)
-        return;
-    try {
-        drawLabelPage(*page, fields, *barcodes);
-    } catch (...) {
-        page->discard();
-        throw;
-    }
-    if (!page->finish())
+    if (page && !page->drawAndSend([&](plat::Graphics& g) { drawLabelPage(g, fields, *barcodes); }))
         plat::dialogs().msgBox(page->error());
 }
 
