@@ -291,6 +291,10 @@ void BatchPrint::ReadCSV1_Action()
     model_.setRows(std::move(imported.rows));
     if (imported.blankRowsRemoved > 0)
         plat::dialogs().messageDialog(1, blankRowsMessage(imported.blankRowsRemoved));
+    if (imported.linesWithExtraFields > 0) {
+        plat::dialogs().messageDialog(
+            1, extraFieldsMessage(imported.linesWithExtraFields, imported.firstLineWithExtraFields));
+    }
     NumLabels->setText(QStringLiteral("# of Labels: ") +
                        plat::text::Str(qint64(model_.listCount())));
     CalculateBatch->setEnabled(true);
