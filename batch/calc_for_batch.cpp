@@ -72,11 +72,41 @@ ProductionDate productionDate(const QString& dateCell)
     return {piece(1), piece(0), piece(2)};
 }
 
+namespace {
+
+// Digits with at most one "." among or after them, at least one digit, blanks around.
+bool isPlainDecimal(QStringView cell)
+{
+    const QStringView t = cell.trimmed();
+    bool digit = false, point = false;
+    for (const QChar c : t) {
+        if (c == u'.' && !point)
+            point = true;
+        else if (IsDigit(c.unicode()))
+            digit = true;
+        else
+            return false;
+    }
+    return digit;
+}
+
+}  // namespace
+
+qint64 quantityOfCell(const QString& cell)
+{
+    return isPlainDecimal(cell) ? label::wholeValue(cell) : 0;
+}
+
+qint64 positionOfCell(const QString& cell)
+{
+    return isPlainDecimal(cell) ? label::wholeValue(cell) : -1;
+}
+
 QStringList calcForRow(const BatchRow& row, int currentYear)
 {
     const ProductionDate date = productionDate(row.cell(7));
-    return CalcForBatch(row.cell(0), label::wholeValue(row.cell(2)), date.day, date.month,
-                        date.year, label::wholeValue(row.cell(8)), row.cell(9), currentYear);
+    return CalcForBatch(row.cell(0), quantityOfCell(row.cell(2)), date.day, date.month,
+                        date.year, positionOfCell(row.cell(8)), row.cell(9), currentYear);
 }
 
 bool calculateRows(std::vector<BatchRow>& rows, int currentYear)
