@@ -86,7 +86,11 @@ SkuModel modelSku(const QString& sku)
     }
     const QString rest = trailingStart > 0 ? join(cs, trailingStart - 1, n) : sku;
     const QString trailing = lastChars(QStringLiteral("0000") + rest, 4);
-    return {(leading + alpha + trailing).toUpper(), QString::number(3 - alphaLength),
+    // Capitals character by character; a lone surrogate is no letter and stays.
+    QString upper;
+    for (const QString& c : characters(leading + alpha + trailing))
+        upper += c.size() == 1 && c[0].isSurrogate() ? c : c.toUpper();
+    return {upper, QString::number(3 - alphaLength),
             alphaStart > 5};
 }
 
