@@ -1,0 +1,87 @@
+#include "app/app.h"
+
+#include "entry/main_window.h"
+#include "entry/vendor_file.h"
+#include "platform/dialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenuBar>
+
+App* App::s_app = nullptr;
+
+App::App() = default;
+
+App::~App()
+{
+    if (s_app == this)
+        s_app = nullptr;
+}
+
+App* App::instance() { return s_app; }
+
+void App::registerAppObject(App* app) { s_app = app; }
+
+void App::setMenuBar(QMenuBar* bar)
+{
+    menuBar_ = bar;
+    connectStandardItems();
+}
+
+void App::_AddMenuHandler(const QString& name, MenuHandler handler)
+{
+    const bool first = !handlers_.contains(name);
+    handlers_.insert(name, std::move(handler));
+    if (!first || !menuBar_)
+        return;
+    if (QAction* item = menuBar_->findChild<QAction*>(name))
+        connect(item, &QAction::triggered, this, [this, name] { runMenuHandler(name); });
+}
+
+bool App::runMenuHandler(const QString& name)
+{
+    const auto it = handlers_.constFind(name);
+    if (it == handlers_.constEnd())
+        return false;
+    return (*it)();
+}
+
+void App::connectStandardItems()
+{
+    if (!menuBar_)
+        return;
+    const auto onItem = [this](const char* name, auto fn) {
+        if (QAction* item = menuBar_->findChild<QAction*>(QString::fromLatin1(name)))
+            connect(item, &QAction::triggered, this, fn);
+    };
+    // Runs `op` on the focused text field, if the focus is in one.
+    const auto onField = [onItem](const char* name, auto op) {
+        onItem(name, [op] {
+            if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+                op(field);
+        });
+    };
+    onField("EditUndo", [](QLineEdit* f) { f->undo(); });
+    onField("EditCut", [](QLineEdit* f) { f->cut(); });
+    onField("EditCopy", [](QLineEdit* f) { f->copy(); });
+    onField("EditPaste", [](QLineEdit* f) { f->paste(); });
+    onField("EditClear", [](QLineEdit* f) { f->del(); });
+    onField("EditSelectAll", [](QLineEdit* f) { f->selectAll(); });
+    onItem("FileQuit", [] { QCoreApplication::quit(); });
+}
+
+bool App::_SaveVendor_Action()
+{
+    MainWindow* window = MainWindow::instance();
+    const entry::VendorData data{window->VendorID->text(), window->Made_In->text()};
+    if (!entry::saveVendorFile(data)) {
+        plat::dialogs().msgBox(QStringLiteral("The Vendor file could not be created!"));
+        return false;
+    }
+    window->pVendorID = data.vendorId;
+    window->pMadeIn = data.madeIn;
+    return true;
+}
+
+bool App::_SetupPageSetup_Action() { return true; }

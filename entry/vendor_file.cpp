@@ -1,0 +1,103 @@
+#include "entry/vendor_file.h"
+
+#include "platform/folders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace entry {
+
+QString vendorFilePath()
+{
+    const QString folder = plat::documentsFolder();
+    if (folder.isEmpty())
+        return {};
+    return QDir(folder).filePath(QString::fromLatin1(kVendorFileName));
+}
+
+QByteArray vendorFileText(const VendorData& data)
+{
+    const QString text = QStringLiteral("VendorID:,") + data.vendorId + QLatin1Char('\n')
+                         + QStringLiteral("Made_In:,") + data.madeIn + QLatin1Char('\n');
+    return text.toUtf8();
+}
+
+namespace {
+
+// The text after the line's first comma up to the next one, trimmed; empty without a comma.
+QString valueOf(QStringView line)
+{
+    const qsizetype first = line.indexOf(QLatin1Char(','));
+    if (first < 0)
+        return {};
+    QStringView rest = line.sliced(first + 1);
+    const qsizetype second = rest.indexOf(QLatin1Char(','));
+    if (second >= 0)
+        rest = rest.first(second);
+    return rest.trimmed().toString();
+}
+
+}  // namespace
+
+VendorData parseVendorFile(const QByteArray& bytes)
+{
+    QString text = QString::fromUtf8(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+
+    VendorData out;
+    qsizetype count = 0;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+        const qsizetype next = end < 0 ? text.size() : end + 1;
+        if (end < 0)
+            end = text.size();
+        QStringView line = QStringView(text).sliced(start, end - start);
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (count == 0)
+            out.vendorId = valueOf(line);
+        else
+            out.madeIn = valueOf(line);
+        ++count;
+        start = next;
+    }
+    return out;
+}
+
+std::optional<VendorData> loadVendorFile()
+{
+    const QString path = vendorFilePath();
+    if (path.isEmpty())
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return parseVendorFile(bytes);
+}
+
+bool saveVendorFile(const VendorData& data)
+{
+    const QString folder = plat::documentsFolder();
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return false;
+    QSaveFile file(QDir(folder).filePath(QString::fromLatin1(kVendorFileName)));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray text = vendorFileText(data);
+    // Flushed here, since commit() does not notice a write that the flush cut short (a full
+    // disk): a short file must never replace the earlier one.
+    if (file.write(text) != text.size() || !file.flush()) {
+        file.cancelWriting();
+        file.commit();  // removes the temporary file
+        return false;
+    }
+    return file.commit();
+}
+
+}  // namespace entry

@@ -1,0 +1,228 @@
+// Start-up, the menu bar and its handlers.
+#include "app/app.h"
+#include "app/menubar1.h"
+#include "app/startup.h"
+#include "entry/main_window.h"
+#include "platform/folders.h"
+#include "tests/support/scripted_dialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The application as start-up leaves it, with its Documents folder in a temporary folder.
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        documents = home.filePath(QStringLiteral("Documents"));
+        plat::setDocumentsFolder(documents);
+        app = app::earlyStartup();
+        app::lateStartup();
+        window = MainWindow::existing();
+        ASSERT_NE(window, nullptr);
+    }
+    void TearDown() override
+    {
+        delete MainWindow::existing();
+        MainWindow::setMenuBarSource({});
+        delete MenuBar1::instance();
+        delete app;
+        App::registerAppObject(nullptr);
+        plat::setDocumentsFolder(QString());
+    }
+
+    void activate()
+    {
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+
+    QByteArray vendorFile() const
+    {
+        QFile f(QDir(documents).filePath(QStringLiteral("Viv512Vendor.txt")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+    QTemporaryDir home;
+    QString documents;
+    testing_support::ScriptedDialogs dialogs;
+    App* app = nullptr;
+    MainWindow* window = nullptr;
+};
+
+struct MenuRow {
+    const char* menu;
+    const char* name;
+    const char* text;
+    const char* shortcut;
+};
+
+TEST_F(AppTest, TheMenuBarHoldsTheMenuTable)
+{
+    const MenuRow expected[] = {
+        {"FileMenu", "SetupPageSetup", "Page Setup...", "Ctrl+P"},
+        {"FileMenu", "UntitledSeparator0", "-", ""},
+        {"FileMenu", "FileQuit", "&Quit", "Ctrl+Q"},
+        {"EditMenu", "EditUndo", "&Undo", "Ctrl+Z"},
+        {"EditMenu", "UntitledMenu1", "-", ""},
+        {"EditMenu", "EditCut", "Cu&t", "Ctrl+X"},
+        {"EditMenu", "EditCopy", "&Copy", "Ctrl+C"},
+        {"EditMenu", "EditPaste", "&Paste", "Ctrl+V"},
+        {"EditMenu", "EditClear", "&Delete", ""},
+        {"EditMenu", "UntitledSeparator", "-", ""},
+        {"EditMenu", "SaveVendor", "Save Vendor Data", "Ctrl+I"},
+        {"EditMenu", "UntitledMenu0", "-", ""},
+        {"EditMenu", "EditSelectAll", "Select &All", "Ctrl+A"},
+        {"AboutMenu", "AboutRevision14", "Revision 1.4", ""},
+    };
+    QMenuBar* bar = MenuBar1::instance();
+    QStringList menus;
+    std::vector<MenuRow> got;
+    std::vector<std::string> texts;  // keeps the strings of `got` alive
+    for (QAction* top : bar->actions()) {
+        ASSERT_NE(top->menu(), nullptr);
+        EXPECT_TRUE(top->isVisible());
+        EXPECT_TRUE(top->isEnabled());
+        menus << top->objectName() + QLatin1Char('=') + top->text();
+        for (QAction* item : top->menu()->actions()) {
+            SCOPED_TRACE(item->objectName().toStdString());
+            EXPECT_TRUE(item->isVisible());
+            EXPECT_EQ(item->isSeparator(), item->text() == QLatin1String("-"));
+            EXPECT_EQ(item->menuRole(), item->objectName() == QLatin1String("FileQuit")
+                                            ? QAction::QuitRole
+                                            : QAction::NoRole);
+            texts.push_back(top->objectName().toStdString());
+            texts.push_back(item->objectName().toStdString());
+            texts.push_back(item->text().toStdString());
+            texts.push_back(item->shortcut().toString(QKeySequence::PortableText).toStdString());
+        }
+    }
+    EXPECT_EQ(menus, QStringList({"FileMenu=&File", "EditMenu=&Edit", "AboutMenu=About"}));
+    ASSERT_EQ(texts.size(), 4 * std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(expected[i].name);
+        EXPECT_EQ(texts[4 * i], expected[i].menu);
+        EXPECT_EQ(texts[4 * i + 1], expected[i].name);
+        EXPECT_EQ(texts[4 * i + 2], expected[i].text);
+        EXPECT_EQ(texts[4 * i + 3], expected[i].shortcut);
+    }
+}
+
+TEST_F(AppTest, OneMenuBarServesTheApplicationAndTheWindow)
+{
+    QMenuBar* bar = MenuBar1::instance();
+    EXPECT_EQ(MenuBar1::instance(), bar);
+    EXPECT_EQ(bar->findChildren<QMenu*>().size(), 3);  // built once
+    EXPECT_EQ(app->MenuBar(), bar);
+    EXPECT_EQ(App::instance(), app);
+    EXPECT_EQ(window->menuWidget(), bar);
+    EXPECT_EQ(window->SaveVendor(), bar->findChild<QAction*>("SaveVendor"));
+    EXPECT_EQ(window->FileMenu()->menu()->title(), QStringLiteral("&File"));
+    EXPECT_EQ(window->FileQuit()->menuRole(), QAction::QuitRole);
+    EXPECT_TRUE(app->hasMenuHandler("SaveVendor"));
+    EXPECT_TRUE(app->hasMenuHandler("SetupPageSetup"));
+    EXPECT_FALSE(app->hasMenuHandler("FileQuit"));
+}
+
+TEST_F(AppTest, TheContentAreaLiesUnderTheMenuBar)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const int barHeight = window->menuWidget()->height();
+    EXPECT_GT(barHeight, 0);
+    EXPECT_EQ(window->centralWidget()->geometry(), QRect(0, barHeight, 648, 670));
+    EXPECT_EQ(window->size(), QSize(648, 670 + barHeight));
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->Calculate->isEnabled());  // opened
+}
+
+TEST_F(AppTest, Revision14IsEnabledWheneverAMenuIsShown)
+{
+    QAction* revision = window->AboutRevision14();
+    ASSERT_NE(revision, nullptr);
+    for (QAction* menu : {window->FileMenu(), window->EditMenu(), window->AboutMenu()}) {
+        revision->setEnabled(false);
+        emit menu->menu()->aboutToShow();
+        EXPECT_TRUE(revision->isEnabled()) << menu->objectName().toStdString();
+    }
+    // Choosing it does nothing.
+    revision->trigger();
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(AppTest, SaveVendorDataFromTheMenuAndItsShortcut)
+{
+    window->VendorID->setText(QStringLiteral(" 7325 "));
+    window->Made_In->setText(QStringLiteral("US MO"));
+    window->SaveVendor()->trigger();
+    // The Documents folder did not exist yet: it was made.
+    EXPECT_EQ(vendorFile(), QByteArray("VendorID:, 7325 \nMade_In:,US MO\n"));
+    EXPECT_EQ(window->pVendorID, QStringLiteral(" 7325 "));  // untrimmed for this run
+    EXPECT_EQ(window->pMadeIn, QStringLiteral("US MO"));
+
+    activate();
+    window->VendorID->setFocus();
+    window->VendorID->setText(QStringLiteral("8"));
+    QTest::keyClick(window->VendorID, Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(vendorFile(), QByteArray("VendorID:,8\nMade_In:,US MO\n"));
+    EXPECT_EQ(window->pVendorID, QStringLiteral("8"));
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(AppTest, AFailedSaveIsReportedAndForgetsNothing)
+{
+    ASSERT_TRUE(app->_SaveVendor_Action());
+    window->VendorID->setText(QStringLiteral("NEW"));
+    // A folder now stands where the file must go.
+    QFile::remove(QDir(documents).filePath(QStringLiteral("Viv512Vendor.txt")));
+    QDir().mkpath(QDir(documents).filePath(QStringLiteral("Viv512Vendor.txt")));
+    window->pVendorID = QStringLiteral("OLD");
+    EXPECT_FALSE(app->_SaveVendor_Action());
+    EXPECT_EQ(dialogs.messages(), std::vector<QString>{"The Vendor file could not be created!"});
+    EXPECT_EQ(window->pVendorID, QStringLiteral("OLD"));
+    window->StartOver->click();
+    EXPECT_EQ(window->VendorID->text(), QStringLiteral("OLD"));
+}
+
+TEST_F(AppTest, PageSetupRunsItsHandler)
+{
+    EXPECT_TRUE(app->_SetupPageSetup_Action());
+    // The item reaches the handler registered under its name.
+    bool ran = false;
+    app->_AddMenuHandler(QStringLiteral("SetupPageSetup"), [&ran] { return ran = true; });
+    window->SetupPageSetup()->trigger();
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(AppTest, TheEditItemsActOnTheFocusedField)
+{
+    activate();
+    window->US_SKU->setText(QStringLiteral("399EGC"));
+    window->US_SKU->setFocus();
+    window->EditSelectAll()->trigger();
+    window->EditCut()->trigger();
+    EXPECT_EQ(window->US_SKU->text(), QString());
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("399EGC"));
+    window->EditPaste()->trigger();
+    window->EditPaste()->trigger();
+    EXPECT_EQ(window->US_SKU->text(), QStringLiteral("399EGC399EGC"));
+    window->EditUndo()->trigger();
+    EXPECT_EQ(window->US_SKU->text(), QStringLiteral("399EGC"));
+    window->EditSelectAll()->trigger();
+    window->EditClear()->trigger();
+    EXPECT_EQ(window->US_SKU->text(), QString());
+}
+
+}  // namespace

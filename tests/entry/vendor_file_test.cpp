@@ -1,0 +1,160 @@
+// The vendor data file: its text, reading hand-edited files, saving whole or not at all,
+// and loading when the main window opens.
+#include "entry/vendor_file.h"
+#include "tests/entry/window_fixture.h"
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace entry_tests {
+namespace {
+
+using entry::VendorData;
+
+TEST(VendorFileText, HoldsTheValuesExactlyAsTheyStand)
+{
+    EXPECT_EQ(entry::vendorFileText({"", ""}), QByteArray("VendorID:,\nMade_In:,\n"));
+    EXPECT_EQ(entry::vendorFileText({" 73 25 ", "US,MO"}),
+              QByteArray("VendorID:, 73 25 \nMade_In:,US,MO\n"));
+    EXPECT_EQ(entry::vendorFileText({"\xC3\xA9t\xC3\xA9", "M\xC3\xA9xico"}),
+              QByteArray("VendorID:,\xC3\xA9t\xC3\xA9\nMade_In:,M\xC3\xA9xico\n"));
+}
+
+TEST(VendorFileParse, ReadsWrittenAndHandEditedFiles)
+{
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        VendorData expected;
+    } cases[] = {
+        {"as written", "VendorID:,732515\nMade_In:,US MO\n", {"732515", "US MO"}},
+        {"empty values", "VendorID:,\nMade_In:,\n", {"", ""}},
+        {"blanks trimmed", "VendorID:,  73 25 \nMade_In:,\tUS MO  \n", {"73 25", "US MO"}},
+        {"up to a second comma", "VendorID:,7,3\nMade_In:,US,MO\n", {"7", "US"}},
+        {"no line ending at the end", "VendorID:,1\nMade_In:,CA", {"1", "CA"}},
+        {"one line", "VendorID:,1\n", {"1", ""}},
+        {"three lines: the last wins", "VendorID:,1\nMade_In:,CA\nMade_In:,MX\n", {"1", "MX"}},
+        {"labels are not examined", "x:,1\ny:,CA\n", {"1", "CA"}},
+        {"empty file", "", {"", ""}},
+        {"CRLF line endings", "VendorID:,732515\r\nMade_In:,US MO\r\n", {"732515", "US MO"}},
+        {"byte order mark", "\xEF\xBB\xBFVendorID:,732515\nMade_In:,US MO\n", {"732515", "US MO"}},
+        {"a line without a comma", "732515\nMade_In:,US MO\n", {"", "US MO"}},
+        {"a last line without a comma", "VendorID:,7\nMade_In US\n", {"7", ""}},
+        {"UTF-8 text", "VendorID:,\xC3\xA9\nMade_In:,M\xC3\xA9xico\n", {"\xC3\xA9", "M\xC3\xA9xico"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const VendorData got = entry::parseVendorFile(c.bytes);
+        EXPECT_EQ(got.vendorId, c.expected.vendorId);
+        EXPECT_EQ(got.madeIn, c.expected.madeIn);
+    }
+}
+
+using VendorFileTest = WindowTest;
+
+TEST_F(VendorFileTest, SaveThenLoadRoundTrips)
+{
+    ASSERT_TRUE(entry::saveVendorFile({" V 1 ", "US,MO"}));
+    EXPECT_EQ(readVendorFile(), QByteArray("VendorID:, V 1 \nMade_In:,US,MO\n"));
+    // Read back trimmed, and only up to the comma.
+    const auto loaded = entry::loadVendorFile();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(*loaded, (VendorData{"V 1", "US"}));
+
+    // Saving again replaces the file as a whole.
+    ASSERT_TRUE(entry::saveVendorFile({"", ""}));
+    EXPECT_EQ(readVendorFile(), QByteArray("VendorID:,\nMade_In:,\n"));
+    EXPECT_EQ(*entry::loadVendorFile(), (VendorData{"", ""}));
+    // No temporary file is left beside it.
+    EXPECT_EQ(QDir(documents).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"Viv512Vendor.txt"}));
+}
+
+TEST_F(VendorFileTest, AMissingDocumentsFolderIsCreated)
+{
+    const QString fresh = home.filePath(QStringLiteral("new/Documents"));
+    plat::setDocumentsFolder(fresh);
+    ASSERT_TRUE(entry::saveVendorFile({"1", "CA"}));
+    QFile f(QDir(fresh).filePath(QStringLiteral("Viv512Vendor.txt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("VendorID:,1\nMade_In:,CA\n"));
+}
+
+TEST_F(VendorFileTest, SavingFailsWhereNoFolderCanBeMade)
+{
+    // A file stands where the Documents folder would have to be made.
+    QFile blocker(home.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    plat::setDocumentsFolder(home.filePath(QStringLiteral("blocker/Documents")));
+    EXPECT_FALSE(entry::saveVendorFile({"1", "CA"}));
+    // The same when the file's own name is taken by a folder.
+    plat::setDocumentsFolder(documents);
+    QDir().mkpath(QDir(documents).filePath(QStringLiteral("Viv512Vendor.txt")));
+    EXPECT_FALSE(entry::saveVendorFile({"1", "CA"}));
+}
+
+TEST_F(VendorFileTest, AFailedSaveLeavesTheEarlierFile)
+{
+    writeVendorFile("VendorID:,OLD\nMade_In:,OLD\n");
+    // Writes beyond 16 bytes fail (as on a full disk); the process must not be stopped for it.
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 16;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved_ok = entry::saveVendorFile({"A-LONG-VENDOR-ID-0123456789", "CA"});
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(saved_ok);
+    EXPECT_EQ(readVendorFile(), QByteArray("VendorID:,OLD\nMade_In:,OLD\n"));
+    EXPECT_EQ(QDir(documents).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"Viv512Vendor.txt"}));
+}
+
+TEST_F(VendorFileTest, OpenLoadsTheRememberedValues)
+{
+    writeVendorFile("\xEF\xBB\xBFVendorID:, 732515 \r\nMade_In:,US MO\r\n");
+    MainWindow& w = open();
+    EXPECT_EQ(w.VendorID->text(), QStringLiteral("732515"));
+    EXPECT_EQ(w.Made_In->text(), QStringLiteral("US MO"));
+    EXPECT_EQ(w.pVendorID, QStringLiteral("732515"));
+    EXPECT_EQ(w.pMadeIn, QStringLiteral("US MO"));
+    EXPECT_FALSE(w.Calculate->isEnabled());
+    // Start Over puts them back.
+    w.TestData->click();
+    retype(w.VendorID, QStringLiteral("X"));
+    w.StartOver->click();
+    EXPECT_EQ(w.VendorID->text(), QStringLiteral("732515"));
+    EXPECT_EQ(w.Made_In->text(), QStringLiteral("US MO"));
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(VendorFileTest, OpenWithoutAReadableFileLeavesTheFieldsEmpty)
+{
+    {
+        writeVendorFile("");
+        MainWindow& w = open();
+        EXPECT_EQ(w.VendorID->text(), QString());
+        EXPECT_EQ(w.pVendorID, QString());
+        EXPECT_EQ(w.pMadeIn, QString());
+    }
+    {
+        QFile::remove(vendorFile());
+        QDir().mkpath(vendorFile());  // a folder of that name cannot be read as the file
+        MainWindow& w = open();
+        EXPECT_EQ(w.VendorID->text(), QString());
+        EXPECT_EQ(w.Made_In->text(), QString());
+    }
+    {
+        plat::setDocumentsFolder(home.filePath(QStringLiteral("missing")));
+        MainWindow& w = open();
+        EXPECT_EQ(w.VendorID->text(), QString());
+        EXPECT_TRUE(dialogs.shown.empty());
+    }
+}
+
+}  // namespace
+}  // namespace entry_tests
