@@ -12,101 +12,14 @@
 #include "label/label_rules.h"
 #include "platform/text.h"
 #include "tests/fuzz/fuzz_input.h"
-
-#include <array>
-#include <vector>
+#include "tests/fuzz/label_model.h"
 
 using namespace label;
 namespace t = plat::text;
 
 namespace {
 
-// The characters of a text: a surrogate pair is one character, any other unit one of its own.
-std::vector<QString> characters(const QString& s)
-{
-    std::vector<QString> out;
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        if (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
-            out.push_back(s.mid(i, 2));
-            ++i;
-        } else {
-            out.push_back(s.mid(i, 1));
-        }
-    }
-    return out;
-}
-
-// Characters from..to (0-based, to excluded) joined.
-QString join(const std::vector<QString>& cs, qsizetype from, qsizetype to)
-{
-    QString out;
-    for (qsizetype i = std::max<qsizetype>(from, 0); i < to && i < qsizetype(cs.size()); ++i)
-        out += cs[size_t(i)];
-    return out;
-}
-
-QString lastChars(const QString& s, qsizetype n)
-{
-    const auto cs = characters(s);
-    return join(cs, qsizetype(cs.size()) - n, qsizetype(cs.size()));
-}
-QString firstChars(const QString& s, qsizetype n) { return join(characters(s), 0, n); }
-
-bool isDigitChar(const QString& c) { return c.size() == 1 && c[0] >= u'0' && c[0] <= u'9'; }
-
-struct SkuModel {
-    QString usStockNum;
-    QString numSpaces;
-    bool tooManyLeadingDigits = false;
-};
-
-SkuModel modelSku(const QString& sku)
-{
-    const auto cs = characters(sku);
-    const qsizetype n = qsizetype(cs.size());
-    qsizetype alphaStart = 0;  // 1-based
-    for (qsizetype i = 0; i < n && alphaStart == 0; ++i)
-        if (!isDigitChar(cs[size_t(i)]))
-            alphaStart = i + 1;
-    qsizetype trailingStart = 0;
-    if (alphaStart > 0)
-        for (qsizetype i = alphaStart; i < n && trailingStart == 0; ++i)
-            if (isDigitChar(cs[size_t(i)]))
-                trailingStart = i + 1;
-    const qsizetype alphaLength = trailingStart - alphaStart;
-
-    QString leading = QStringLiteral("0000");
-    QString alpha;
-    if (alphaStart > 0) {
-        leading = lastChars(QStringLiteral("0000") + join(cs, 0, alphaStart - 1), 4);
-        // A negative count takes the rest of the text.
-        const QString taken = alphaLength < 0 ? join(cs, alphaStart - 1, n)
-                                              : join(cs, alphaStart - 1, alphaStart - 1 + alphaLength);
-        alpha = firstChars(taken + QStringLiteral("    "), 3);
-    }
-    const QString rest = trailingStart > 0 ? join(cs, trailingStart - 1, n) : sku;
-    const QString trailing = lastChars(QStringLiteral("0000") + rest, 4);
-    // Capitals character by character; a lone surrogate is no letter and stays.
-    QString upper;
-    for (const QString& c : characters(leading + alpha + trailing))
-        upper += c.size() == 1 && c[0].isSurrogate() ? c : c.toUpper();
-    return {upper, QString::number(3 - alphaLength),
-            alphaStart > 5};
-}
-
-int modelDaysBefore(const QString& paddedMonth, bool leap)
-{
-    static const std::array<QString, 12> keys = {
-        QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03"), QStringLiteral("04"),
-        QStringLiteral("05"), QStringLiteral("06"), QStringLiteral("07"), QStringLiteral("08"),
-        QStringLiteral("09"), QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12")};
-    static constexpr std::array<int, 12> days = {0,   31,  59,  90,  120, 151,
-                                                 181, 212, 243, 273, 304, 334};
-    for (size_t i = 0; i < keys.size(); ++i)
-        if (paddedMonth == keys[i])
-            return days[i] + (leap && i >= 2 ? 1 : 0);
-    return 0;
-}
+using namespace fuzz::model;
 
 QString show(const LabelInput& in, int year)
 {
@@ -170,12 +83,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const LabelData& d = *out.data;
 
     // The checks, the status line and the error state.
-    const QString month = characters(in.month).size() < 2 ? u'0' + in.month : in.month;
+    const QString month = monthOf2(in.month);
     const double y = t::Val(year), m = t::Val(month), day = t::Val(in.day);
     const bool yearBad = y < 1960 || y > 3000;
     const bool monthBad = m < 1 || m > 12;
     const bool dayBad = day < 1 || day > 31;
-    const bool prefixMissing = in.prodLocPosition < 0 || in.prodLocPosition > 6;
+    bool prefixMissing = false;
+    const QString prefix = prefixAt(in.prodLocPosition, &prefixMissing);
     QString message;
     if (yearBad)
         message = kMsgYear;
@@ -221,15 +135,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (error == ErrorState::Date) {
         FUZZ_CHECK(d.dc == kErrDate, where);
     } else {
-        static const char* const prefixes[] = {"VD", "VF", "CT", "QN", "VS", "TN", "OB"};
-        const QString prefix =
-            prefixMissing ? QString() : QString::fromLatin1(prefixes[in.prodLocPosition]);
-        const bool leap = t::Trunc(y) % 4 == 0;
-        const double doy = modelDaysBefore(month, leap) + day;
-        const QString want = prefix + lastChars(year, 1) +
-                             lastChars(QStringLiteral("00") + t::Str(doy), 3);
-        FUZZ_CHECK(d.dc == want, where + QStringLiteral(" dc ") + fuzz::escaped(d.dc) + QStringLiteral(" model ") +
-                                     fuzz::escaped(want));
+        const QString want = dateCodeOf(prefix, year, month, in.day);
+        FUZZ_CHECK(d.dc == want, where + QStringLiteral(" dc ") + fuzz::escaped(d.dc) +
+                                     QStringLiteral(" model ") + fuzz::escaped(want));
     }
     return 0;
 }
