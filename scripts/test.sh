@@ -55,10 +55,11 @@ stage "normal build (build/)" configure_and_build build
 stage "normal tests" run_tests build
 
 # The sanitizer options apply to the build too: test discovery runs the test programs.
+# gcc leaves float-cast-overflow out of "undefined" (clang has it in): named on its own.
 # shellcheck source=scripts/sanitizer-env.sh
 . "$root/scripts/sanitizer-env.sh"
 stage "sanitizer build (build-asan/)" \
-  configure_and_build build-asan -DOX_SANITIZE=address,undefined -DOX_BUILD_BENCH=OFF
+  configure_and_build build-asan -DOX_SANITIZE=address,undefined,float-cast-overflow -DOX_BUILD_BENCH=OFF
 stage "sanitizer tests" run_tests build-asan
 
 build_fuzz() {

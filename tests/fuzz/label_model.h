@@ -6,6 +6,7 @@
 #include "platform/text.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 #include <array>
@@ -122,6 +123,48 @@ inline QString dateCodeOf(const QString& prefix, const QString& year, const QStr
     const double dayOfYear = modelDaysBefore(paddedMonth, leap) + plat::text::Val(day);
     return prefix + lastChars(year, 1) +
            lastChars(QStringLiteral("00") + plat::text::Str(dayOfYear), 3);
+}
+
+// The batch rules for one row's values: the status code of the first failed check alone,
+// or "OK" and the five label data.
+inline QStringList batchResult(const QString& usSku, qint64 qty, const QString& day,
+                               const QString& month, const QString& year, qint64 position,
+                               const QString& recLoc, int currentYear)
+{
+    namespace t = plat::text;
+    const qsizetype skuChars = qsizetype(characters(usSku).size());
+    if (usSku.isEmpty() || skuChars < 2 || skuChars > 11)
+        return {QStringLiteral("Err-US SKU")};
+    if (qty < 1 || qty > 9999)
+        return {QStringLiteral("Err-WS Qty")};
+    if (recLoc.isEmpty())
+        return {QStringLiteral("Err-Dest")};
+    const qsizetype yearChars = qsizetype(characters(year).size());
+    if (yearChars != 2 && yearChars != 4)
+        return {QStringLiteral("Err-DateYr")};
+    const QString fullYear =
+        yearChars == 2 ? QString::number(currentYear).left(2) + year : year;
+    const double y = t::Val(fullYear);
+    if (y < 1990 || y > 3000)
+        return {QStringLiteral("Err-DateYr")};
+    const QString month2 = monthOf2(month);
+    const double m = t::Val(month2);
+    if (m < 1 || m > 12)
+        return {QStringLiteral("Err-DateMon")};
+    const double d = t::Val(day);
+    if (d > 31 || d < 1)
+        return {QStringLiteral("Err-DateDay")};
+    bool missing = false;
+    const QString prefix = prefixAt(position, &missing);
+    if (missing)
+        return {QStringLiteral("Err-Dest")};
+    const QString dc = dateCodeOf(prefix, fullYear, month2, day);
+    const SkuModel sku = modelSku(usSku);
+    if (sku.tooManyLeadingDigits)
+        return {QStringLiteral("Err-US SKU")};
+    const QString wq = QStringLiteral("Q") + lastChars(QStringLiteral("000") + QString::number(qty), 4) +
+                       QStringLiteral("C");
+    return {QStringLiteral("OK"), sku.usStockNum, sku.numSpaces, wq, lastChars(recLoc, 4), dc};
 }
 
 }  // namespace fuzz::model
