@@ -3,6 +3,7 @@
 #include "entry/main_window.h"
 #include "entry/vendor_file.h"
 #include "platform/dialogs.h"
+#include "print/print_settings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -84,4 +85,4 @@ bool App::_SaveVendor_Action()
     return true;
 }
 
-bool App::_SetupPageSetup_Action() { return true; }
+bool App::_SetupPageSetup_Action() { return print::SetupPageSetup_Action(); }

@@ -6,6 +6,7 @@
 #include "label/label_calc.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "print/label_page.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -431,8 +432,31 @@ void MainWindow::Calculate_Action()
 
 // ---- Printing and batch -----------------------------------------------------------------
 
-void MainWindow::PrintTextOnly_Action() {}
+print::LabelFields MainWindow::labelFields() const
+{
+    print::LabelFields f;
+    f.status = ErrMess->text();
+    f.sapMatNum = SAP_MatNum->text();
+    f.description = Description->text();
+    f.qty = QTY->text();
+    f.partialQty = Partial_Qty->text();
+    f.destination = Destination->text();
+    f.dc = DC->text();
+    f.vendorId = VendorID->text();
+    f.poNumber = PO_Number->text();
+    f.madeIn = Made_In->text();
+    f.usStockNum = US_StockNum->text();
+    f.usSku = US_SKU->text();
+    f.wq = WQ->text();
+    return f;
+}
+
+void MainWindow::PrintTextOnly_Action()
+{
+    // The printed time is that of the press, however long the dialogs stay open.
+    print::printTextOnlyCommand(labelFields(), plat::now());
+}
 
 void MainWindow::PrintBatch_Action() {}
 
-void MainWindow::PrintLabels_Action() {}
+void MainWindow::PrintLabels_Action() { print::printLabelCommand(labelFields()); }

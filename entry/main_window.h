@@ -2,6 +2,8 @@
 // The main window: the entry form of one label, its label data and status line, and the
 // buttons. Built from its layout table (main_window_layout.cpp); the handlers hold the
 // behaviour.
+#include "print/label_page.h"
+
 #include <QMainWindow>
 #include <QString>
 #include <functional>
@@ -107,6 +109,8 @@ public:
     void PrintTextOnly_Action();
     void PrintBatch_Action();
     void PrintLabels_Action();
+    // The texts that the print commands print, as the fields stand now.
+    print::LabelFields labelFields() const;
     void StartOver_Action();
 
     // The text field handlers: each gets the field whose text changed.

@@ -1,7 +1,9 @@
 #pragma once
 // The label page of "Print Label" and the text-only print-out of "Text Only".
 #include <QDateTime>
+#include <QImage>
 #include <QString>
+#include <optional>
 
 namespace plat { class Graphics; }
 
@@ -23,6 +25,23 @@ struct LabelFields {
     QString usSku;
     QString wq;
 };
+
+// The four barcode pictures of a label page: each barcode turned a quarter turn for the
+// left panel, and that turned a further half turn for the right panel.
+struct LabelBarcodes {
+    QImage usLeft, usRight;
+    QImage qtyLeft, qtyRight;
+};
+
+// The label's barcodes: the U.S. barcode ("No Data" when the U.S. SKU is empty, else the
+// U.S. stock number) and the quantity barcode ("No Data" when the wholesale quantity code
+// is empty). None when either cannot be made; `problem` then tells the user why.
+std::optional<LabelBarcodes> makeLabelBarcodes(const LabelFields& fields, QString* problem);
+
+// The label page: rules, texts and the four barcodes, in points from the page's top-left.
+void drawLabelPage(plat::Graphics& g, const LabelFields& fields, const LabelBarcodes& barcodes);
+// The text-only page.
+void drawTextOnlyPage(plat::Graphics& g, const LabelFields& fields, const QDateTime& pressed);
 
 // "Print Label": status test, page setup prologue, print dialog, the page.
 void printLabelCommand(const LabelFields& fields);

@@ -1,0 +1,37 @@
+#pragma once
+// The barcode picture of the label page: the generator's vector render drawn four times
+// enlarged into a new 32-bit picture.
+#include "platform/barcode.h"
+
+#include <QImage>
+#include <QString>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace print {
+
+// A computed coordinate or size cut toward zero to a whole number (-3.7 gives -3).
+inline qint64 cutToWhole(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    constexpr double lim = double(std::numeric_limits<qint64>::max() / 2);
+    return qint64(std::trunc(std::clamp(v, -lim, lim)));
+}
+inline int cutToInt(double v)
+{
+    return int(std::clamp<qint64>(cutToWhole(v), std::numeric_limits<int>::min(),
+                                  std::numeric_limits<int>::max()));
+}
+
+// The picture of `render`: its size times 4, texts in "Helvetica" first, then the bars;
+// rings and hexagons are not drawn, and pixels that nothing covers stay transparent.
+// Throws plat::picture::SizeError when the picture would be outside 1..32767 pixels a side.
+QImage drawBarcodeRender(const plat::barcode::Render& render);
+
+// Encodes `text` in `symbology` at scale 0.98, bar height 38 and border width 1, and draws
+// the render. Throws plat::barcode::EncodeError or plat::picture::SizeError.
+QImage RenderBarcode(int symbology, const QString& text);
+
+}  // namespace print

@@ -1,0 +1,216 @@
+// One label through the real printer path to a PDF file, read back as a scanner would; and
+// printers or files that cannot be opened.
+#include "platform/dialogs.h"
+#include "platform/graphics.h"
+#include "platform/picture.h"
+#include "platform/printer.h"
+#include "print/label_page.h"
+#include "tests/print/print_test_util.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/zbar_decode.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using testing_support::decodeCode128Texts;
+using testing_support::ScriptedDialogs;
+using Texts = std::vector<QString>;
+
+namespace {
+
+// Runs a tool; its standard output, or a failure.
+QString run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        ADD_FAILURE() << program.toStdString() << " failed: "
+                      << p.readAllStandardError().toStdString();
+        return {};
+    }
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class PdfPrint : public print_test::FreshRun {
+protected:
+    void SetUp() override
+    {
+        FreshRun::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+            GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    }
+    QTemporaryDir dir;
+};
+
+}  // namespace
+
+TEST_F(PdfPrint, LabelPrintedToAPdfFileScansOnBothPanels)
+{
+    const QString pdf = dir.filePath(QStringLiteral("label.pdf"));
+    ScriptedDialogs dialogs;
+    // The print dialog's choice "Print to File (PDF)", then the real printer page.
+    dialogs.pageFactory = [&](plat::PrinterSetup& setup) {
+        setup.outputFileName = pdf;
+        QString error;
+        auto page = plat::openPrinterPage(setup, &error);
+        EXPECT_TRUE(page) << error.toStdString();
+        return page;
+    };
+    dialogs.confirm();
+    dialogs.confirm();
+    print::printLabelCommand(print_test::sampleLabel());
+    EXPECT_TRUE(dialogs.messages().empty());
+    ASSERT_TRUE(QFile::exists(pdf));
+
+    const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages: +1\n"))))
+        << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("432 x 288 pts"))) << info.toStdString();
+
+    const QString prefix = dir.filePath(QStringLiteral("page"));
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
+         QStringLiteral("-singlefile"), pdf, prefix});
+    QImage page(prefix + QStringLiteral(".png"));
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(page.size(), QSize(1800, 1200));
+    const Texts both = {QStringLiteral("0399EGC1255"), QStringLiteral("Q0040C")};
+    auto sorted = [](Texts t) {
+        std::sort(t.begin(), t.end());
+        return t;
+    };
+    EXPECT_EQ(sorted(decodeCode128Texts(print_test::leftPanel(page))), both);
+    EXPECT_EQ(sorted(decodeCode128Texts(print_test::rightPanel(page))), both);
+    // Each barcode on its own: four reads.
+    const std::pair<QRect, QString> barcodes[] = {
+        {QRect(72, 50, 65, 195), both[0]}, {QRect(357, 50, 65, 195), both[0]},
+        {QRect(1, 78, 65, 134), both[1]},  {QRect(287, 78, 65, 134), both[1]}};
+    for (const auto& [area, text] : barcodes)
+        EXPECT_EQ(decodeCode128Texts(print_test::crop(page, area)), Texts{text});
+
+    // The barcodes went into the file as filled rectangles: no image, nothing compressed
+    // lossily.
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_FALSE(bytes.contains("/DCTDecode"));
+    EXPECT_FALSE(bytes.contains("/Subtype /Image"));
+
+    // The texts are there too (poppler reads them back from the page).
+    if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+        const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        EXPECT_TRUE(text.contains(QStringLiteral("SAP Material Number")));
+        EXPECT_TRUE(text.contains(QStringLiteral("0399EGC1255")));
+    }
+}
+
+TEST_F(PdfPrint, InkPictureCoversOnlyWhereItHasInk)
+{
+    // A picture half black ink, half clear, drawn over a grey field and scaled 2 x.
+    QImage picture = plat::picture::newPicture(50, 50);
+    {
+        plat::picture::PictureGraphics g(picture);
+        g.fillRect(0, 0, 25, 50);
+    }
+    plat::PrinterSetup setup;
+    setup.outputFileName = dir.filePath(QStringLiteral("ink.pdf"));
+    {
+        QString error;
+        auto page = plat::openPrinterPage(setup, &error);
+        ASSERT_TRUE(page) << error.toStdString();
+        page->setForeColor(QColor(128, 128, 128));
+        page->fillRect(0, 0, 200, 200);
+        page->setForeColor(Qt::black);
+        page->drawPicture(picture, 50, 50, 100, 100, 0, 0, 50, 50);
+    }
+    const QString prefix = dir.filePath(QStringLiteral("ink"));
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"),
+                                     QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                                     setup.outputFileName, prefix});
+    const QImage page(prefix + QStringLiteral(".png"));
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(qGray(page.pixel(20, 20)), 128);   // the field
+    EXPECT_EQ(qGray(page.pixel(70, 100)), 0);    // ink
+    EXPECT_EQ(qGray(page.pixel(98, 100)), 0);    // ink up to its edge at 100
+    EXPECT_EQ(qGray(page.pixel(101, 100)), 128); // clear: the field shows through
+    EXPECT_EQ(qGray(page.pixel(140, 140)), 128);
+}
+
+TEST_F(PdfPrint, ColouredPictureGoesIntoTheFileLossless)
+{
+    ScriptedDialogs dialogs;
+    plat::PrinterSetup setup;
+    setup.outputFileName = dir.filePath(QStringLiteral("colour.pdf"));
+    QImage picture(64, 64, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            picture.setPixel(x, y, qRgba(x * 4, y * 4, 128, 255));
+    {
+        QString error;
+        auto page = plat::openPrinterPage(setup, &error);
+        ASSERT_TRUE(page) << error.toStdString();
+        page->drawPicture(picture, 10, 10, 100, 100, 0, 0, 64, 64);
+    }
+    QFile file(setup.outputFileName);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_FALSE(bytes.contains("/DCTDecode"));
+    EXPECT_TRUE(bytes.contains("/Subtype /Image"));
+}
+
+TEST_F(PdfPrint, FileThatCannotBeWrittenIsReportedAndNothingPrinted)
+{
+    ScriptedDialogs dialogs;  // records the message the printing layer shows
+    plat::QtDialogs qt;
+    plat::PrinterSetup setup;
+    setup.outputFileName = dir.filePath(QStringLiteral("no such folder/label.pdf"));
+    EXPECT_FALSE(qt.openPrinter(setup));
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_TRUE(dialogs.messages()[0].contains(QStringLiteral("no such folder/label.pdf")))
+        << dialogs.messages()[0].toStdString();
+    EXPECT_FALSE(QFile::exists(setup.outputFileName));
+}
+
+TEST_F(PdfPrint, PrinterThatDoesNotExistIsReported)
+{
+    ScriptedDialogs dialogs;
+    plat::QtDialogs qt;
+    plat::PrinterSetup setup;
+    setup.printerName = QStringLiteral("No Such Printer 7f3a");
+    EXPECT_FALSE(qt.openPrinter(setup));
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_TRUE(dialogs.messages()[0].contains(QStringLiteral("No Such Printer 7f3a")));
+}
+
+TEST_F(PdfPrint, PageIsSentWhenReleasedAndDiscardedPageLeavesNoFile)
+{
+    ScriptedDialogs dialogs;
+    plat::QtDialogs qt;
+    plat::PrinterSetup setup;
+    setup.outputFileName = dir.filePath(QStringLiteral("released.pdf"));
+    {
+        auto page = qt.openPrinter(setup);
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->width(), 432);
+        EXPECT_EQ(page->height(), 288);
+        page->drawString(QStringLiteral("released"), 50, 50);
+    }
+    EXPECT_TRUE(QFile::exists(setup.outputFileName));
+    EXPECT_TRUE(dialogs.messages().empty());
+
+    setup.outputFileName = dir.filePath(QStringLiteral("discarded.pdf"));
+    {
+        auto page = qt.openPrinter(setup);
+        ASSERT_TRUE(page);
+        page->drawString(QStringLiteral("half a page"), 50, 50);
+        page->discard();
+    }
+    EXPECT_FALSE(QFile::exists(setup.outputFileName));
+    EXPECT_TRUE(dialogs.messages().empty());
+}

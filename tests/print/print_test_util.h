@@ -1,0 +1,69 @@
+#pragma once
+// Shared pieces of the printing tests: the sample label, fresh print settings, and
+// looking at parts of a printed page.
+#include "print/label_page.h"
+#include "print/print_settings.h"
+
+#include <QImage>
+#include <QRect>
+#include <gtest/gtest.h>
+
+namespace print_test {
+
+// A label as "Calculate" leaves it, with the label data of the sample product.
+inline print::LabelFields sampleLabel()
+{
+    print::LabelFields f;
+    f.status = QStringLiteral("Status: OK!");
+    f.sapMatNum = QStringLiteral("10203040");
+    f.description = QStringLiteral("Garden hose 25 ft");
+    f.qty = QStringLiteral("40");
+    f.partialQty = QStringLiteral("12");
+    f.destination = QStringLiteral("1008");
+    f.dc = QStringLiteral("VD6005");
+    f.vendorId = QStringLiteral("77123");
+    f.poNumber = QStringLiteral("4500012345");
+    f.madeIn = QStringLiteral("USA");
+    f.usStockNum = QStringLiteral("0399EGC1255");
+    f.usSku = QStringLiteral("399EGC1255");
+    f.wq = QStringLiteral("Q0040C");
+    return f;
+}
+
+// Every test starts a new run: no page setup chosen, no batch setup.
+class FreshRun : public ::testing::Test {
+protected:
+    void SetUp() override { reset(); }
+    void TearDown() override { reset(); }
+    static void reset()
+    {
+        Module1::gPrintSettings.clear();
+        Module1::g_PageSetup.reset();
+        Module1::FirstPrint = false;
+    }
+};
+
+// The part of a page image that lies in `points` (a rectangle in points).
+inline QImage crop(const QImage& page, const QRect& points, int dpi = 300)
+{
+    const double k = dpi / 72.0;
+    return page.copy(QRect(int(points.x() * k), int(points.y() * k), int(points.width() * k),
+                           int(points.height() * k)));
+}
+
+// The left and the right panel of a label page, split at the thick rule.
+inline QImage leftPanel(const QImage& page, int dpi = 300)
+{
+    return crop(page, QRect(0, 0, 214, 288), dpi);
+}
+inline QImage rightPanel(const QImage& page, int dpi = 300)
+{
+    return crop(page, QRect(218, 0, 432 - 218, 288), dpi);
+}
+
+inline bool isDark(QRgb p) { return qAlpha(p) > 128 && qGray(p) < 128; }
+
+}  // namespace print_test
+
+// Readable QStrings in test failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
