@@ -34,7 +34,7 @@ QImage RenderBarcode(int symbology, const QString& text)
     plat::barcode::Generator generator;
     generator.setSymbology(symbology);
     generator.encode(text, 0, 0, 0);
-    generator.setScale(0.98f);
+    generator.setScale(kLabelBarcodeScale);
     generator.setHeight(38);
     generator.setBorderWidth(1);
     return drawBarcodeRender(generator.render());

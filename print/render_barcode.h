@@ -30,8 +30,14 @@ inline int cutToInt(double v)
 // Throws plat::picture::SizeError when the picture would be outside 1..32767 pixels a side.
 QImage drawBarcodeRender(const plat::barcode::Render& render);
 
-// Encodes `text` in `symbology` at scale 0.98, bar height 38 and border width 1, and draws
-// the render. Throws plat::barcode::EncodeError or plat::picture::SizeError.
+// The label barcodes' scale: one module is exactly 4 pixels of the picture. A scale of 0.98
+// (3.92 pixels a module, each bar then cut to whole pixels) makes every wide bar about a
+// fifth of a module too narrow, and such labels fail to scan once a 203 or 300 dpi
+// black-and-white printer has rounded them again.
+inline constexpr float kLabelBarcodeScale = 1.0f;
+
+// Encodes `text` in `symbology` at the label scale, bar height 38 and border width 1, and
+// draws the render. Throws plat::barcode::EncodeError or plat::picture::SizeError.
 QImage RenderBarcode(int symbology, const QString& text);
 
 }  // namespace print

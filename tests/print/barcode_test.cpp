@@ -1,6 +1,7 @@
 // The layer over libzint: the render's units, the texts it refuses, a new symbol per encode,
 // and the bitmap that the batch prints.
 #include "platform/barcode.h"
+#include "print/render_barcode.h"
 #include "tests/support/zbar_decode.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,10 @@ namespace {
 // Code 128: 11 modules a character, start and check character, 13-module stop.
 int code128Modules(int characters) { return 11 * (characters + 2) + 13; }
 
-Render labelRender(const QString& text) { return renderVector(kCode128B, text, 0.98f, 38, 1); }
+Render labelRender(const QString& text)
+{
+    return renderVector(kCode128B, text, print::kLabelBarcodeScale, 38, 1);
+}
 
 }  // namespace
 
@@ -35,15 +39,15 @@ TEST(BarcodeRender, OneUnitIsOneModuleAtScaleOne)
 
 TEST(BarcodeRender, LabelSettingsGiveTheSizeThatFitsThePanel)
 {
-    // Scale 0.98, bar height 38: the stock number's symbol is about 153 x 46.5 units, which
-    // the label page draws about 59 x 171 points once turned.
+    // Scale 1, bar height 38: the stock number's symbol is 156 modules wide, which the label
+    // page draws about 60 x 174 points once turned.
     const Render us = labelRender(QStringLiteral("0399EGC1255"));
-    EXPECT_NEAR(us.width, 0.98 * code128Modules(11), 1e-3);
-    EXPECT_NEAR(us.height, 46.5, 0.5);
+    EXPECT_NEAR(us.width, print::kLabelBarcodeScale * code128Modules(11), 1e-3);
+    EXPECT_NEAR(us.height, 47.5, 0.5);
     const Render qty = labelRender(QStringLiteral("Q0040C"));
-    EXPECT_NEAR(qty.width, 0.98 * code128Modules(6), 1e-3);
+    EXPECT_NEAR(qty.width, print::kLabelBarcodeScale * code128Modules(6), 1e-3);
     for (const auto& l : us.lines) {
-        EXPECT_NEAR(l.length, 38 * 0.98, 1e-3);
+        EXPECT_NEAR(l.length, 38 * print::kLabelBarcodeScale, 1e-3);
         EXPECT_GE(l.x, 0);
         EXPECT_LE(l.x + l.width, us.width + 1e-3);
     }
@@ -58,7 +62,7 @@ TEST(BarcodeRender, TextIsCentredWithItsTopAtY)
     EXPECT_NEAR(s.x, r.width / 2, 1e-3);
     // The baseline, 0.8 x the size below Y, stays inside the symbol and below the bars.
     const double baseline = s.y + 0.8 * s.fontSize;
-    EXPECT_GT(s.y, 38 * 0.98 - 1);
+    EXPECT_GT(s.y, 38 * print::kLabelBarcodeScale - 1);
     EXPECT_LE(baseline, r.height + 1e-3);
     EXPECT_GT(s.fontSize, 3);
 }
@@ -110,7 +114,7 @@ TEST(BarcodeRender, EveryEncodeStartsFromANewSymbol)
     Generator g;
     g.setSymbology(kCode128B);
     g.encode(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"));
-    g.setScale(0.98f);
+    g.setScale(print::kLabelBarcodeScale);
     g.setHeight(38);
     g.setBorderWidth(1);
     const Render longOne = g.render();

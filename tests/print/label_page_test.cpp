@@ -107,9 +107,9 @@ TEST_F(LabelPage, BarcodesStandInTheirPanelsOffTheCellColumn)
     const auto pictures = ops(DrawOp::Picture);
     ASSERT_EQ(pictures.size(), 4u);
     // U.S. barcode left and right, then the quantity barcode left and right; the sizes are
-    // the turned pictures' times 0.32 and 0.28, cut: about 59 x 171 and 59 x 110 points.
-    const QRect expected[] = {QRect(75, 62, 59, 171), QRect(360, 62, 59, 171),
-                              QRect(4, 90, 59, 110), QRect(290, 90, 59, 110)};
+    // the turned pictures' times 0.32 and 0.28, cut: 60 x 174 and 60 x 113 points.
+    const QRect expected[] = {QRect(75, 62, 60, 174), QRect(360, 62, 60, 174),
+                              QRect(4, 90, 60, 113), QRect(290, 90, 60, 113)};
     for (size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         const DrawOp& p = pictures[i];
@@ -128,12 +128,12 @@ TEST_F(LabelPage, BarcodesStandInTheirPanelsOffTheCellColumn)
     // On the page the bars fill the drawn rectangle, and nothing dark stands between the
     // left panel's U.S. barcode and the cell column.
     const QImage& page = printed.images.at(0);
-    const QImage us = print_test::crop(page, QRect(75, 62, 59, 171));
+    const QImage us = print_test::crop(page, QRect(75, 62, 60, 174));
     int dark = 0;
     for (int y = 0; y < us.height(); ++y)
         dark += isDark(us.pixel(us.width() / 2, y));
     EXPECT_GT(dark, us.height() / 3);
-    const QImage gap = print_test::crop(page, QRect(135, 50, 14, 190));
+    const QImage gap = print_test::crop(page, QRect(136, 50, 13, 190));
     for (int y = 0; y < gap.height(); ++y)
         for (int x = 0; x < gap.width(); ++x)
             ASSERT_FALSE(isDark(gap.pixel(x, y))) << x << "," << y;
@@ -301,5 +301,35 @@ TEST_F(LabelPage, LabelThatCannotBeEncodedPrintsNothingAndSaysWhy)
         EXPECT_TRUE(message.contains(c.inMessage)) << message.toStdString();
         EXPECT_EQ(printed.opened, 0);
         EXPECT_TRUE(Module1::gPrintSettings.isEmpty());
+    }
+}
+
+// A thermal label printer at 203 dpi prints every dot black or white: the barcodes must
+// still scan once rounded to its dots.
+TEST_F(LabelPage, BarcodesScanOnABlackAndWhite203DpiPrinter)
+{
+    dialogs.pageFactory = testing_support::imagePages(printed, 203);
+    const char* const stockNumbers[] = {"0399EGC1255", "0123XYZ4567", "9876ABC5432",
+                                        "1111DEF2222", "5555UVW0000", "0007QRS8080",
+                                        "4242LMN1357", "0000HJK9999"};
+    const char* const quantityCodes[] = {"Q0040C", "Q8901C", "Q0001C", "Q0500C",
+                                         "Q1234C", "Q0777C", "Q0999C", "Q0010C"};
+    for (size_t i = 0; i < std::size(stockNumbers); ++i) {
+        SCOPED_TRACE(stockNumbers[i]);
+        printed = {};
+        LabelFields f = sampleLabel();
+        f.usStockNum = QString::fromLatin1(stockNumbers[i]);
+        f.wq = QString::fromLatin1(quantityCodes[i]);
+        print(f);
+        ASSERT_EQ(printed.images.size(), 1u);
+        QImage page = printed.images[0].convertToFormat(QImage::Format_Grayscale8);
+        for (int y = 0; y < page.height(); ++y) {
+            uchar* line = page.scanLine(y);
+            for (int x = 0; x < page.width(); ++x)
+                line[x] = line[x] < 128 ? 0 : 255;
+        }
+        const Texts both = sorted({f.usStockNum, f.wq});
+        EXPECT_EQ(sorted(decodeCode128Texts(print_test::leftPanel(page, 203))), both);
+        EXPECT_EQ(sorted(decodeCode128Texts(print_test::rightPanel(page, 203))), both);
     }
 }
