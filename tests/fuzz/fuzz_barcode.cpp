@@ -2,7 +2,7 @@
 //
 // Input: the fields of fuzz_input.h; the first is the text to encode.
 //
-// For the label page: the vector render (Code 128 B, scale 0.98, bar height 38, border 1)
+// For the label page: the vector render (Code 128 B, the label scale, bar height 38, border 1)
 // and its picture (RenderBarcode); for the batch: the bitmap (scale 1, bar height 39,
 // border 1, text shown). Checked, besides running without a crash, a leak or undefined
 // behaviour:
@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // The label page's render and picture.
     try {
-        const bc::Render r = bc::renderVector(bc::kCode128B, text, 0.98f, 38, 1);
+        const bc::Render r = bc::renderVector(bc::kCode128B, text, print::kLabelBarcodeScale, 38, 1);
         FUZZ_CHECK(!refused, where + QStringLiteral(" rendered, yet refused: ") + reason(*refused));
         FUZZ_CHECK(std::isfinite(r.width) && std::isfinite(r.height) && r.width > 0 &&
                        r.height > 0 && !r.lines.empty(),
