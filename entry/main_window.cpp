@@ -1,5 +1,6 @@
 #include "entry/main_window.h"
 
+#include "batch/batch_print.h"
 #include "entry/main_window_layout.h"
 #include "entry/round_rectangle.h"
 #include "entry/vendor_file.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 
 #include <algorithm>
@@ -457,6 +459,14 @@ void MainWindow::PrintTextOnly_Action()
     print::printTextOnlyCommand(labelFields(), plat::now());
 }
 
-void MainWindow::PrintBatch_Action() {}
+// The batch window: the open one, or a new, empty one. Its "Done" presses "Start Over" here.
+void MainWindow::PrintBatch_Action()
+{
+    const QPointer<MainWindow> self(this);
+    batch::BatchPrint::open([self] {
+        if (self)
+            self->StartOver->click();
+    });
+}
 
 void MainWindow::PrintLabels_Action() { print::printLabelCommand(labelFields()); }

@@ -4,6 +4,7 @@
 #include "app/startup.h"
 #include "entry/main_window.h"
 #include "platform/folders.h"
+#include "print/print_settings.h"
 #include "tests/support/scripted_dialogs.h"
 
 #include <QAction>
@@ -198,7 +199,16 @@ TEST_F(AppTest, AFailedSaveIsReportedAndForgetsNothing)
 
 TEST_F(AppTest, PageSetupRunsItsHandler)
 {
+    // Handled whether the dialog is cancelled or confirmed; only a confirmed one is kept.
+    Module1::gPrintSettings.clear();
+    dialogs.cancel();
     EXPECT_TRUE(app->_SetupPageSetup_Action());
+    EXPECT_TRUE(Module1::gPrintSettings.isEmpty());
+    dialogs.confirm();
+    EXPECT_TRUE(app->_SetupPageSetup_Action());
+    EXPECT_FALSE(Module1::gPrintSettings.isEmpty());
+    EXPECT_EQ(dialogs.kinds(), (std::vector<QString>{"pageSetup", "pageSetup"}));
+    Module1::gPrintSettings.clear();
     // The item reaches the handler registered under its name.
     bool ran = false;
     app->_AddMenuHandler(QStringLiteral("SetupPageSetup"), [&ran] { return ran = true; });

@@ -1,0 +1,41 @@
+#pragma once
+// The batch list's view: a table view that hands cell clicks and the painting of each
+// cell's background to handlers of the window.
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+#include <functional>
+
+class QPainter;
+
+namespace batch {
+
+class BatchListView : public QTableView {
+    Q_OBJECT
+public:
+    explicit BatchListView(QWidget* parent = nullptr);
+
+    // A left click on a cell: row, column and the click's position in the cell. When it
+    // returns true the click is handled and the view does nothing more with it.
+    std::function<bool(int row, int column, int x, int y)> cellClick;
+    // Paints a cell's background on a painter whose origin is the cell's top-left corner.
+    std::function<bool(QPainter& g, int width, int height, int row, int column)>
+        cellBackgroundPaint;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+};
+
+// Calls the view's background handler before the cell's text is drawn.
+class BatchCellDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit BatchCellDelegate(BatchListView* view);
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+
+private:
+    BatchListView* view_;
+};
+
+}  // namespace batch

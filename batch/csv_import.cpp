@@ -1,0 +1,107 @@
+#include "batch/csv_import.h"
+
+#include "platform/text.h"
+
+#include <QStringConverter>
+#include <QStringDecoder>
+
+namespace batch {
+
+QString decodeCsvText(const QByteArray& bytes)
+{
+    QByteArrayView data(bytes);
+    const auto bom = QStringConverter::encodingForData(data);
+    if (bom && *bom != QStringConverter::Utf8) {
+        QStringDecoder decoder(*bom);  // skips the byte order mark
+        QString text = decoder(data);
+        if (!decoder.hasError())
+            return text;
+    }
+    static constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
+    if (data.startsWith(QByteArrayView(kUtf8Bom, 3)))
+        data = data.sliced(3);
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    QString text = utf8(data);
+    if (!utf8.hasError())
+        return text;
+    return QString::fromLatin1(data);
+}
+
+namespace {
+
+// Fills `row` from one line: field j (split at ",") trimmed into column j; fields past
+// the twelfth are dropped.
+void fillRow(BatchRow& row, QStringView line)
+{
+    row.reserve(line.size());
+    int column = 0;
+    qsizetype start = 0;
+    while (column < kColumnCount) {
+        qsizetype comma = line.indexOf(u',', start);
+        const qsizetype end = comma < 0 ? line.size() : comma;
+        const QStringView raw = line.sliced(start, end - start);
+        // The field as a string that borrows the line's characters; Trim copies only when
+        // there is something to cut off.
+        const QString field = plat::text::Trim(QString::fromRawData(raw.data(), raw.size()));
+        if (column == kStatusColumn)
+            row.setCell(column, QString(field.constData(), field.size()));
+        else
+            row.appendCell(field, column);
+        ++column;
+        if (comma < 0)
+            break;
+        start = comma + 1;
+    }
+    row.squeeze();
+}
+
+}  // namespace
+
+CsvImport parseCsv(const QString& text, bool firstLineIsHeader)
+{
+    CsvImport out;
+    const QStringView all(text);
+    const qsizetype n = all.size();
+    // A rough guess of the number of lines saves the vector's regrowth.
+    out.rows.reserve(std::size_t(n / 48 + 1));
+    qsizetype pos = 0;
+    bool first = true;
+    while (pos < n) {
+        qsizetype end = pos;
+        while (end < n && all[end] != u'\n' && all[end] != u'\r')
+            ++end;
+        const QStringView line = all.sliced(pos, end - pos);
+        // The line ending: LF, CR, or CR followed by LF.
+        pos = end;
+        if (pos < n) {
+            if (all[pos] == u'\r' && pos + 1 < n && all[pos + 1] == u'\n')
+                pos += 2;
+            else
+                pos += 1;
+        }
+        if (first) {
+            first = false;
+            if (firstLineIsHeader)
+                continue;
+        }
+        BatchRow row;
+        fillRow(row, line);
+        if (row.isBlank())
+            ++out.blankRowsRemoved;
+        else
+            out.rows.push_back(std::move(row));
+    }
+    return out;
+}
+
+CsvImport parseCsvFile(const QByteArray& bytes, bool firstLineIsHeader)
+{
+    return parseCsv(decodeCsvText(bytes), firstLineIsHeader);
+}
+
+QString blankRowsMessage(qsizetype count)
+{
+    return plat::text::Str(qint64(count)) + QStringLiteral(" blank rows were deleted from import.");
+}
+
+}  // namespace batch

@@ -1,0 +1,34 @@
+#pragma once
+// Reading a CSV file of batch rows: one row per line, fields split at "," (no quoting, so
+// quotation marks are ordinary characters), each field trimmed, field j into column j.
+#include "batch/batch_row.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+namespace batch {
+
+struct CsvImport {
+    std::vector<BatchRow> rows;    // in the order of the lines, blank rows removed
+    qsizetype blankRowsRemoved = 0;
+};
+
+// The text of a CSV file's bytes: UTF-8 (a byte order mark is dropped); UTF-16 or UTF-32
+// when a byte order mark says so; bytes that are not valid UTF-8 are read as Latin-1, one
+// character per byte, so that nothing is lost and nothing fails.
+QString decodeCsvText(const QByteArray& bytes);
+
+// Splits the text into rows. Lines end at LF, CRLF or CR; a line ending after the last line
+// makes no extra row. With `firstLineIsHeader` the first line is dropped unread. Fields past
+// the twelfth are dropped. Rows whose cells 0 to 3 are all empty are removed and counted.
+CsvImport parseCsv(const QString& text, bool firstLineIsHeader);
+
+// decodeCsvText, then parseCsv.
+CsvImport parseCsvFile(const QByteArray& bytes, bool firstLineIsHeader);
+
+// The message shown after an import that removed blank rows.
+QString blankRowsMessage(qsizetype count);
+
+}  // namespace batch

@@ -1,0 +1,384 @@
+// "Print Batch": dialogs, jobs, where the labels go, the page, and the rows not printed.
+#include "batch/batch_label_page.h"
+#include "batch/batch_print.h"
+#include "batch/batch_printing.h"
+#include "platform/clock.h"
+#include "platform/folders.h"
+#include "print/print_settings.h"
+#include "tests/support/image_page.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/zbar_decode.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QPainter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+using batch::BatchPrint;
+using testing_support::PrintedPages;
+
+namespace {
+
+const char* kRowA = "399EGC1255,100234,40,0,V1001,PO55501,USA,1/5/2016,0,TARNEL 1008,Blue widget\n";
+const char* kRowB = "1234AB12,100235,7,3,V1002,PO55502,Mexico,2/29/16,5,PELLARY 1009,Red widget\n";
+const char* kRowC = "77XY3,100236,40.7,0,V1003,PO55503,Canada,12/31/2020,6,VESSMOOR 1020,Green\n";
+const char* kBadRow = "399EGC1255,100234,0,0,V1,PO1,USA,1/5/2016,0,TARNEL 1008,Widget\n";
+
+std::set<QString> decodedTexts(const QImage& image)
+{
+    const auto texts = testing_support::decodeCode128Texts(image);
+    return {texts.begin(), texts.end()};
+}
+
+// The barcodes read on a page, each panel on its own: a label counts only when both
+// panels carry both barcodes.
+std::set<QString> decoded(const QImage& page)
+{
+    const int half = page.width() * 214 / 432;
+    const std::set<QString> left = decodedTexts(page.copy(0, 0, half, page.height()));
+    const std::set<QString> right = decodedTexts(page.copy(half, 0, page.width() - half, page.height()));
+    if (left != right)
+        return {QStringLiteral("panels differ")};
+    return left;
+}
+
+// The page as a black-and-white printer prints it: every dot black or white.
+QImage blackAndWhite(const QImage& page)
+{
+    QImage bw = page.convertToFormat(QImage::Format_Grayscale8);
+    for (int y = 0; y < bw.height(); ++y) {
+        uchar* line = bw.scanLine(y);
+        for (int x = 0; x < bw.width(); ++x)
+            line[x] = line[x] < 128 ? 0 : 255;
+    }
+    return bw;
+}
+
+class BatchPrintTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        plat::setClock([] { return QDateTime(QDate(2024, 6, 1), QTime(12, 0)); });
+        Module1::gPrintSettings.clear();
+        Module1::g_PageSetup.reset();
+        Module1::FirstPrint = false;
+        dialogs.pageFactory = testing_support::imagePages(pages, 200);
+        w = BatchPrint::open({});
+    }
+    void TearDown() override
+    {
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        plat::setClock({});
+        Module1::gPrintSettings.clear();
+        Module1::g_PageSetup.reset();
+    }
+
+    // Imports the rows and calculates them.
+    void load(const QByteArray& rows, bool calculate = true)
+    {
+        const QString path = dir.filePath(QStringLiteral("rows.csv"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(rows);
+        f.close();
+        w->CheckBox1->setChecked(false);
+        dialogs.chooseFile(path);
+        w->ReadCSV1->click();
+        if (calculate)
+            w->CalculateBatch->click();
+        dialogs.shown.clear();
+    }
+
+    void printBatch()
+    {
+        w->PrintBatch->setEnabled(true);
+        w->PrintBatch->click();
+    }
+
+    QTemporaryDir dir;
+    testing_support::ScriptedDialogs dialogs;
+    PrintedPages pages;
+    BatchPrint* w = nullptr;
+};
+
+}  // namespace
+
+TEST_F(BatchPrintTest, ThreeRowsOnePageSetupOnePrintDialogThreeJobs)
+{
+    load(QByteArray(kRowA) + kRowB + kRowC);
+    dialogs.confirm();  // page setup
+    dialogs.confirm();  // print dialog of row 0
+    printBatch();
+    EXPECT_EQ(dialogs.kinds(), (std::vector<QString>{"pageSetup", "printDialog", "openPrinter",
+                                                     "openPrinter"}));
+    EXPECT_FALSE(Module1::gPrintSettings.isEmpty());
+    ASSERT_EQ(pages.images.size(), 3u);
+    if (qEnvironmentVariableIsSet("OX_SAVE_SHOTS"))
+        pages.images[0].save(QStringLiteral("/tmp/batch_label.png"));
+    // Each page carries its own row's barcodes, both read by a scanner.
+    EXPECT_EQ(decoded(pages.images[0]), (std::set<QString>{"0399EGC1255", "Q0040C"}));
+    EXPECT_EQ(decoded(pages.images[1]), (std::set<QString>{"1234AB 0012", "Q0007C"}));
+    EXPECT_EQ(decoded(pages.images[2]), (std::set<QString>{"0077XY 0003", "Q0040C"}));
+    EXPECT_FALSE(Module1::FirstPrint);
+    // The batch touches no cell.
+    EXPECT_EQ(w->list().cell(2, 11), QStringLiteral("OK"));
+
+    // A second run asks for no page setup, and again for the print dialog at row 0.
+    dialogs.shown.clear();
+    dialogs.confirm();
+    printBatch();
+    EXPECT_EQ(dialogs.kinds(), (std::vector<QString>{"printDialog", "openPrinter", "openPrinter"}));
+    EXPECT_EQ(pages.images.size(), 6u);
+}
+
+// A thermal label printer at 203 dpi: the squeezed barcodes still scan once rounded to
+// its dots, on both panels.
+TEST_F(BatchPrintTest, BarcodesScanOnABlackAndWhite203DpiPrinter)
+{
+    dialogs.pageFactory = testing_support::imagePages(pages, 203);
+    const char* const skus[] = {"399EGC1255", "123XYZ4567", "9876ABC5432", "1111DEF2222",
+                                "5555UVW", "7QRS8080", "4242LMN1357", "HJK9999", "12ab3"};
+    const char* const quantities[] = {"40", "8901", "1", "500", "1234", "777", "999", "10", "9999"};
+    QByteArray rows;
+    for (std::size_t i = 0; i < std::size(skus); ++i)
+        rows += QByteArray(skus[i]) + ",1," + quantities[i] + ",0,V,P,M,1/5/2016,0,TARNEL 1008,d\n";
+    load(rows);
+    dialogs.confirm();
+    dialogs.confirm();
+    printBatch();
+    ASSERT_EQ(pages.images.size(), std::size(skus));
+    for (std::size_t i = 0; i < std::size(skus); ++i) {
+        const QStringList label = w->CalcForBatch(QString::fromLatin1(skus[i]),
+                                                  QByteArray(quantities[i]).toLongLong(), "5",
+                                                  "1", "2016", 0, "TARNEL 1008");
+        ASSERT_EQ(label.size(), 6);
+        EXPECT_EQ(decoded(blackAndWhite(pages.images[i])), (std::set<QString>{label[1], label[3]}))
+            << skus[i];
+    }
+}
+
+TEST_F(BatchPrintTest, RowZeroSkippedGivesNoDialog)
+{
+    load(QByteArray(kBadRow) + kRowA + kBadRow + kRowB);
+    Module1::gPrintSettings = plat::PrinterSetup().setupString();
+    printBatch();
+    EXPECT_EQ(dialogs.kinds(), (std::vector<QString>{"openPrinter", "openPrinter"}));
+    ASSERT_EQ(pages.images.size(), 2u);
+    EXPECT_EQ(decoded(pages.images[0]), (std::set<QString>{"0399EGC1255", "Q0040C"}));
+    EXPECT_EQ(decoded(pages.images[1]), (std::set<QString>{"1234AB 0012", "Q0007C"}));
+
+    // Rows not yet calculated (empty status) print nothing, and an empty date does no harm.
+    dialogs.shown.clear();
+    load(QByteArray("399EGC1255,1,40,0,V,P,M,,0,TARNEL 1008\n") + kRowA, false);
+    printBatch();
+    EXPECT_TRUE(dialogs.kinds().empty());
+    EXPECT_EQ(pages.images.size(), 2u);
+}
+
+TEST_F(BatchPrintTest, CancelledPrintDialogAtRowZeroStillPrintsTheRest)
+{
+    load(QByteArray(kRowA) + kRowB + kRowC);
+    dialogs.confirm();  // page setup
+    dialogs.cancel();   // print dialog
+    printBatch();
+    EXPECT_EQ(dialogs.kinds(), (std::vector<QString>{"pageSetup", "printDialog", "openPrinter",
+                                                     "openPrinter", "messageDialog"}));
+    ASSERT_EQ(pages.images.size(), 2u);
+    EXPECT_EQ(decoded(pages.images[0]), (std::set<QString>{"1234AB 0012", "Q0007C"}));
+    // The user is told which row did not print.
+    const QString message = dialogs.messages().back();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("1 label was not printed:"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("Row 1 (US SKU \"399EGC1255\")"))) << message.toStdString();
+}
+
+TEST_F(BatchPrintTest, NothingToPrintOrPageSetupCancelled)
+{
+    printBatch();
+    EXPECT_EQ(dialogs.messages(), std::vector<QString>{QStringLiteral("No labels in list to print!")});
+    EXPECT_EQ(dialogs.kinds(), std::vector<QString>{QStringLiteral("msgBox")});
+
+    load(QByteArray(kRowA));
+    dialogs.cancel();
+    printBatch();
+    EXPECT_EQ(dialogs.kinds(), std::vector<QString>{QStringLiteral("pageSetup")});
+    EXPECT_EQ(pages.opened, 0);
+    EXPECT_TRUE(Module1::gPrintSettings.isEmpty());
+    EXPECT_FALSE(Module1::FirstPrint);
+}
+
+TEST_F(BatchPrintTest, RowsThatCannotBePrintedCorrectlyAreNamedNotPrinted)
+{
+    // Row 1 is edited after the calculation; row 2's stock number has a character that
+    // Code 128 cannot carry; row 3 meets a printer that cannot be opened.
+    load(QByteArray(kRowA) + kRowB + "399\u20acGC1255,1,40,0,V,P,M,1/5/2016,0,TARNEL 1008,x\n" + kRowC);
+    ASSERT_EQ(w->list().cell(2, 11), QStringLiteral("OK"));
+    w->list().setCell(1, 2, QStringLiteral("10000"));
+    auto images = testing_support::imagePages(pages, 200);
+    int opened = 0;
+    dialogs.pageFactory = [&](plat::PrinterSetup& s) -> std::unique_ptr<plat::PageGraphics> {
+        return ++opened == 2 ? nullptr : images(s);
+    };
+    dialogs.confirm();
+    dialogs.confirm();
+    printBatch();
+    ASSERT_EQ(pages.images.size(), 1u);
+    EXPECT_EQ(decoded(pages.images[0]), (std::set<QString>{"0399EGC1255", "Q0040C"}));
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    const QString message = dialogs.messages().back();
+    const QStringList lines = message.split(u'\n');
+    ASSERT_EQ(lines.size(), 4) << message.toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("3 labels were not printed:"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Row 2 (US SKU \"1234AB12\"): its cells no longer pass"))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("Err-WS Qty")));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Row 3 ("))) << lines[2].toStdString();
+    EXPECT_TRUE(lines[2].contains(QStringLiteral("barcode"))) << lines[2].toStdString();
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("Row 4 (US SKU \"77XY3\"): the printer could not be opened")))
+        << lines[3].toStdString();
+}
+
+TEST_F(BatchPrintTest, StoredPageSetupStringIsUsedWhenNoBatchPageSetupWasConfirmed)
+{
+    plat::PrinterSetup chosen;
+    chosen.printerName = QStringLiteral("Dock printer 3");
+    Module1::gPrintSettings = chosen.setupString();
+    load(QByteArray(kRowA) + kRowB);
+    dialogs.confirm();
+    printBatch();
+    EXPECT_EQ(dialogs.kinds(), (std::vector<QString>{"printDialog", "openPrinter"}));
+    ASSERT_EQ(pages.setupStrings.size(), 2u);
+    EXPECT_EQ(pages.setupStrings[0], chosen.setupString());
+    EXPECT_EQ(pages.setupStrings[1], chosen.setupString());
+}
+
+TEST_F(BatchPrintTest, LaterLabelsFollowTheFirstLabelsPrinterOrFile)
+{
+    load(QByteArray(kRowA) + kRowB + kRowC);
+    std::vector<QString> targets;
+    auto images = testing_support::imagePages(pages, 72);
+    dialogs.pageFactory = [&](plat::PrinterSetup& s) {
+        if (targets.empty()) {  // the print dialog: the user picks a file
+            s.outputFileName = dir.filePath(QStringLiteral("labels.pdf"));
+            s.printerName = QStringLiteral("Chosen printer");
+        }
+        targets.push_back(s.printerName + QLatin1Char('|') + s.outputFileName);
+        return images(s);
+    };
+    dialogs.confirm();
+    dialogs.confirm();
+    printBatch();
+    const QString p = QStringLiteral("Chosen printer|") + dir.path() + QLatin1Char('/');
+    EXPECT_EQ(targets, (std::vector<QString>{p + "labels.pdf", p + "labels-2.pdf", p + "labels-3.pdf"}));
+
+    // The next run starts again from the page setup: the choice of the dialog was the run's.
+    targets.clear();
+    load(QByteArray(kBadRow) + kRowA);
+    targets.push_back(QStringLiteral("-"));
+    printBatch();
+    EXPECT_EQ(targets, (std::vector<QString>{"-", "|"}));
+}
+
+TEST_F(BatchPrintTest, RealPdfFilesOneJobEach)
+{
+    load(QByteArray(kRowA) + kRowB + kRowC);
+    dialogs.pageFactory = [](plat::PrinterSetup& s) -> std::unique_ptr<plat::PageGraphics> {
+        QString error;
+        return plat::openPrinterPage(s, &error);
+    };
+    dialogs.onPageSetupConfirmed = [this](plat::PrinterSetup& s) {
+        s.outputFileName = dir.filePath(QStringLiteral("batch.pdf"));
+    };
+    dialogs.confirm();
+    dialogs.confirm();
+    printBatch();
+    EXPECT_TRUE(dialogs.messages().empty());
+    for (const char* name : {"batch.pdf", "batch-2.pdf", "batch-3.pdf"}) {
+        QFile f(dir.filePath(QLatin1String(name)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+        EXPECT_TRUE(f.read(5) == "%PDF-") << name;
+    }
+}
+
+TEST_F(BatchPrintTest, LabelPageLayout)
+{
+    load(QByteArray(kRowC));
+    dialogs.confirm();
+    dialogs.confirm();
+    printBatch();
+    ASSERT_EQ(pages.images.size(), 1u);
+    const auto& ops = pages.ops;
+    ASSERT_FALSE(ops.empty());
+    // The frame first, then seven thin rules and the thick one.
+    EXPECT_EQ(ops[0].kind, plat::DrawOp::Rect);
+    EXPECT_EQ(ops[0].rect, QRect(0, 0, 432, 288));
+    int lines = 0;
+    for (const auto& op : ops)
+        lines += op.kind == plat::DrawOp::Line;
+    EXPECT_EQ(lines, 8);
+    // Texts: Helvetica; the quantity as typed, last 4 of "000" + "40.7", in size 22.
+    int qtyTexts = 0;
+    for (const auto& op : ops) {
+        if (op.kind != plat::DrawOp::Text)
+            continue;
+        EXPECT_EQ(op.font, QStringLiteral("Helvetica"));
+        if (op.text == QStringLiteral("40.7")) {
+            ++qtyTexts;
+            EXPECT_EQ(op.size, 22.0f);
+            EXPECT_TRUE(op.rect.topLeft() == QPoint(150, 72) || op.rect.topLeft() == QPoint(224, 72));
+        }
+        if (op.text == QStringLiteral("0077XY 0003")) {
+            EXPECT_TRUE(op.bold);
+        }
+    }
+    EXPECT_EQ(qtyTexts, 2);
+    // Four barcodes: each at its x, squeezed to 60 per cent, centred, on the page and
+    // clear of the texts beside it.
+    std::vector<plat::DrawOp> pictures;
+    std::copy_if(ops.begin(), ops.end(), std::back_inserter(pictures),
+                 [](const plat::DrawOp& op) { return op.kind == plat::DrawOp::Picture; });
+    ASSERT_EQ(pictures.size(), 4u);
+    const int xs[] = {76, 355, 4, 284};
+    const int ends[] = {150, 432, 76, 355};
+    for (int i = 0; i < 4; ++i) {
+        const QRect r = pictures[i].rect;
+        EXPECT_EQ(r.x(), xs[i]);
+        EXPECT_LT(r.x() + r.width(), ends[i]) << i;
+        EXPECT_EQ(r.width(), pictures[i].pictureSize.width());
+        EXPECT_EQ(r.height(), int(pictures[i].pictureSize.height() * 0.6));
+        EXPECT_EQ(r.y(), (288 - r.height()) / 2);
+        EXPECT_EQ(pictures[i].source, QRect(QPoint(0, 0), pictures[i].pictureSize));
+    }
+}
+
+TEST(BatchLabelPage, TurnedBarcodePlacing)
+{
+    // 201 high is drawn 120 high at y 84; 205 high 123 high at y 82.
+    for (auto [h, drawn, y] : {std::tuple{201, 120, 84}, std::tuple{205, 123, 82}}) {
+        QImage turned(54, h, QImage::Format_RGB32);
+        turned.fill(Qt::white);
+        QImage page(432, 288, QImage::Format_RGB32);
+        QPainter painter(&page);
+        std::vector<plat::DrawOp> ops;
+        plat::Graphics g(painter, 432, 288);
+        g.setRecorder(&ops);
+        batch::drawTurnedBarcode(g, turned, 76, 355);
+        ASSERT_EQ(ops.size(), 2u);
+        EXPECT_EQ(ops[0].rect, QRect(76, y, 54, drawn));
+        EXPECT_EQ(ops[1].rect, QRect(355, y, 54, drawn));
+    }
+}
+
+TEST(BatchLabelPage, NumberedFileNames)
+{
+    using T = batch::BatchRunTarget;
+    EXPECT_EQ(T::numberedFileName(QStringLiteral("/a/labels.pdf"), 2), QStringLiteral("/a/labels-2.pdf"));
+    EXPECT_EQ(T::numberedFileName(QStringLiteral("/a/b.c/labels"), 3), QStringLiteral("/a/b.c/labels-3"));
+    EXPECT_EQ(T::numberedFileName(QStringLiteral("/a/x.tar.pdf"), 10), QStringLiteral("/a/x.tar-10.pdf"));
+    EXPECT_EQ(T::numberedFileName(QStringLiteral("labels.pdf"), 2), QStringLiteral("labels-2.pdf"));
+}
