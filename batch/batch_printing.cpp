@@ -15,7 +15,7 @@
 
 namespace batch {
 
-std::unique_ptr<plat::PageGraphics> BatchRunTarget::openPage(bool withDialog)
+std::unique_ptr<plat::PageGraphics> BatchRunTarget::openPage(bool withDialog, QString* error)
 {
     std::unique_ptr<plat::PageGraphics> page;
     if (withDialog) {
@@ -24,9 +24,9 @@ std::unique_ptr<plat::PageGraphics> BatchRunTarget::openPage(bool withDialog)
     } else if (!setup_.outputFileName.isEmpty() && pagesOpened_ > 0) {
         plat::PrinterSetup job = setup_;
         job.outputFileName = numberedFileName(setup_.outputFileName, pagesOpened_ + 1);
-        page = plat::dialogs().openPrinter(job);
+        page = plat::dialogs().openPrinter(job, error);
     } else {
-        page = plat::dialogs().openPrinter(setup_);
+        page = plat::dialogs().openPrinter(setup_, error);
     }
     if (page)
         ++pagesOpened_;
@@ -129,18 +129,16 @@ QString BatchPrint::PrintBatchItem(const BatchLabelFields& fields)
         return QStringLiteral("its barcode could not be made (%1)").arg(e.message);
     }
     const bool withDialog = Module1::FirstPrint;
-    std::unique_ptr<plat::PageGraphics> page = g_run->openPage(withDialog);
+    // A printer that cannot be opened is named once, in the run's closing message, not in a
+    // box for every row.
+    QString error;
+    std::unique_ptr<plat::PageGraphics> page = g_run->openPage(withDialog, &error);
     if (!page)
         return withDialog ? QStringLiteral("the print dialog was cancelled or the printer "
                                            "could not be opened")
-                          : QStringLiteral("the printer could not be opened");
-    try {
-        drawBatchLabelPage(*page, fields, barcodes);
-    } catch (...) {
-        page->discard();
-        throw;
-    }
-    if (!page->finish()) {
+                          : (error.isEmpty() ? QStringLiteral("the printer could not be opened")
+                                             : error);
+    if (!page->drawAndSend([&](plat::Graphics& g) { drawBatchLabelPage(g, fields, barcodes); })) {
         const QString why = page->error();
         return why.isEmpty() ? QStringLiteral("the printer did not take the page")
                              : QStringLiteral("the printer did not take the page (%1)").arg(why);

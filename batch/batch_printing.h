@@ -23,7 +23,8 @@ public:
 
     // The page of the next label: through the print dialog, or straight to the printer.
     // Null when the dialog was cancelled or the printer or file could not be opened.
-    std::unique_ptr<plat::PageGraphics> openPage(bool withDialog);
+    // Without the dialog, why the page could not be opened goes to `error`.
+    std::unique_ptr<plat::PageGraphics> openPage(bool withDialog, QString* error);
 
     const plat::PrinterSetup& setup() const { return setup_; }
     int pagesOpened() const { return pagesOpened_; }

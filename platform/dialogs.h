@@ -27,7 +27,9 @@ public:
     // not be opened. The dialog may change the printer and output file held by `setup`.
     virtual std::unique_ptr<PageGraphics> openPrinterDialog(PrinterSetup& setup) = 0;
     // A page on the printer of `setup` without a dialog, or null when it cannot be opened.
-    virtual std::unique_ptr<PageGraphics> openPrinter(PrinterSetup& setup) = 0;
+    // The reason goes to `error` when one is given (the caller reports it), else to a box.
+    virtual std::unique_ptr<PageGraphics> openPrinter(PrinterSetup& setup,
+                                                      QString* error = nullptr) = 0;
     // The report of an exception that escaped a handler.
     virtual void reportException(const QString& what) = 0;
 };
@@ -46,7 +48,8 @@ public:
                                     const QString& title) override;
     bool pageSetupDialog(PrinterSetup& setup) override;
     std::unique_ptr<PageGraphics> openPrinterDialog(PrinterSetup& setup) override;
-    std::unique_ptr<PageGraphics> openPrinter(PrinterSetup& setup) override;
+    std::unique_ptr<PageGraphics> openPrinter(PrinterSetup& setup,
+                                              QString* error = nullptr) override;
     void reportException(const QString& what) override;
 };
 

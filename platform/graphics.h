@@ -104,6 +104,21 @@ public:
     // Abandons the page: nothing of it is printed, and release then sends nothing.
     virtual void discard() {}
     virtual QString error() const { return {}; }
+
+    // Draws the page with `draw` and sends it. A drawing that throws discards the page, so
+    // that nothing half-drawn is printed, and the exception goes on. False when the page
+    // could not be printed; the reason is in error().
+    template <typename Draw>
+    bool drawAndSend(Draw&& draw)
+    {
+        try {
+            draw(static_cast<Graphics&>(*this));
+        } catch (...) {
+            discard();
+            throw;
+        }
+        return finish();
+    }
 };
 
 }  // namespace plat

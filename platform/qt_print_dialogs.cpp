@@ -42,12 +42,16 @@ std::unique_ptr<PageGraphics> QtDialogs::openPrinterDialog(PrinterSetup& setup)
     return page;
 }
 
-std::unique_ptr<PageGraphics> QtDialogs::openPrinter(PrinterSetup& setup)
+std::unique_ptr<PageGraphics> QtDialogs::openPrinter(PrinterSetup& setup, QString* error)
 {
-    QString error;
-    auto page = openPrinterPage(setup, &error);
-    if (!page)
-        dialogs().msgBox(error);
+    QString why;
+    auto page = openPrinterPage(setup, &why);
+    if (!page) {
+        if (error)
+            *error = why;
+        else
+            dialogs().msgBox(why);
+    }
     return page;
 }
 

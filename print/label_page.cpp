@@ -7,6 +7,9 @@
 #include "platform/picture.h"
 #include "print/print_settings.h"
 #include "print/render_barcode.h"
+#include "platform/text.h"
+
+#include <iterator>
 
 namespace print {
 
@@ -19,37 +22,6 @@ const QString kNoData = QStringLiteral("No Data");
 // 0.3199999928474426, so a picture 200 wide is drawn 63 wide.
 constexpr float kPictureWide = 0.32f;
 constexpr float kPictureHigh = 0.28f;
-
-struct PageText {
-    QString LabelFields::*field;  // null: the caption below
-    const char* caption;
-    float size;
-    bool condense;
-    int leftX, leftY, rightX, rightY;
-};
-
-// The texts of the label page in drawing order; bold starts with the SAP material number.
-const PageText kTexts[] = {
-    {nullptr, "SAP Material Number", 8, false, 10, 15, 236, 15},
-    {nullptr, "Material Number", 8, false, 10, 264, 236, 264},
-    {nullptr, "Whsle Qty", 6, false, 150, 54, 224, 54},
-    {nullptr, "Partial Qty", 6, false, 150, 82, 224, 82},
-    {nullptr, "Destination", 6, false, 150, 107, 224, 107},
-    {nullptr, "Date Code", 6, false, 150, 132, 224, 132},
-    {nullptr, "Vendor ID", 6, false, 150, 157, 224, 157},
-    {nullptr, "PO Number", 6, false, 150, 182, 224, 182},
-    {nullptr, "Made In", 6, false, 150, 207, 224, 207},
-    {&LabelFields::partialQty, nullptr, 12, true, 150, 97, 224, 97},
-    {&LabelFields::destination, nullptr, 12, true, 150, 122, 224, 122},
-    {&LabelFields::dc, nullptr, 12, true, 150, 147, 224, 147},
-    {&LabelFields::vendorId, nullptr, 12, true, 150, 172, 224, 172},
-    {&LabelFields::madeIn, nullptr, 12, true, 150, 222, 224, 222},
-    {&LabelFields::poNumber, nullptr, 11, true, 150, 197, 224, 197},
-    {&LabelFields::description, nullptr, 8, true, 10, 43, 236, 43},
-    {&LabelFields::qty, nullptr, 22, true, 150, 72, 224, 72},  // as "000" + QTY, last 4
-    {&LabelFields::sapMatNum, nullptr, 22, true, 10, 35, 236, 35},
-    {&LabelFields::usStockNum, nullptr, 22, true, 10, 282, 236, 282},
-};
 
 void drawBarcode(plat::Graphics& g, const QImage& turned, int x, int y)
 {
@@ -103,10 +75,8 @@ std::optional<LabelBarcodes> makeLabelBarcodes(const LabelFields& f, QString* pr
     return std::nullopt;
 }
 
-void drawLabelPage(plat::Graphics& g, const LabelFields& f, const LabelBarcodes& b)
+void drawRulesAndTexts(plat::Graphics& g, const PageLayout& l, const PageTexts& t)
 {
-    g.setAntiAlias(false);
-
     g.setPenWidth(1);
     g.setPenHeight(1);
     for (int y : {74, 99, 124, 149, 174, 199, 224})
@@ -114,27 +84,60 @@ void drawLabelPage(plat::Graphics& g, const LabelFields& f, const LabelBarcodes&
 
     g.setPenWidth(4);
     g.setPenHeight(4);
-    g.drawLine(214, 10, 214, 275);
+    g.drawLine(214, l.thickRuleTop, 214, l.thickRuleBottom);
 
-    g.setTextFont(QStringLiteral("Arial"));
+    struct Row {
+        QString text;
+        float size;
+        bool condense;
+        int leftX, leftY, rightX, rightY;
+    };
+    const auto caption = [](const char* c) { return QString::fromLatin1(c); };
+    const int x = l.longTextLeftX;
+    const Row rows[] = {
+        {caption("SAP Material Number"), 8, false, x, l.sapCaptionY, 236, l.sapCaptionY},
+        {caption("Material Number"), 8, false, x, l.materialCaptionY, 236, l.materialCaptionY},
+        {caption("Whsle Qty"), 6, false, 150, 54, 224, 54},
+        {caption("Partial Qty"), 6, false, 150, 82, 224, 82},
+        {caption("Destination"), 6, false, 150, 107, 224, 107},
+        {caption("Date Code"), 6, false, 150, 132, 224, 132},
+        {caption("Vendor ID"), 6, false, 150, 157, 224, 157},
+        {caption("PO Number"), 6, false, 150, 182, 224, 182},
+        {caption("Made In"), 6, false, 150, 207, 224, 207},
+        {t.partialQty, 12, true, 150, 97, 224, 97},
+        {t.destination, 12, true, 150, 122, 224, 122},
+        {t.dateCode, 12, true, 150, 147, 224, 147},
+        {t.vendorId, 12, true, 150, 172, 224, 172},
+        {t.madeIn, 12, true, 150, 222, 224, 222},
+        {t.poNumber, 11, true, 150, 197, 224, 197},
+        {t.description, l.descriptionSize, true, x, l.descriptionY, 236, l.descriptionY},
+        {plat::text::Right(QStringLiteral("000") + t.qtyAsTyped, 4), 22, true, 150, 72, 224, 72},
+        {t.sapMatNum, 22, true, x, l.sapY, 236, l.sapY},  // bold from here on
+        {t.usStockNum, 22, true, x, l.usStockNumY, 236, l.usStockNumY},
+    };
+    constexpr std::size_t kFirstBold = 17;
+
+    g.setTextFont(QString::fromLatin1(l.font));
     float size = 0;
-    for (const PageText& t : kTexts) {
-        if (t.size != size) {
-            size = t.size;
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const Row& r = rows[i];
+        if (r.size != size) {
+            size = r.size;
             g.setTextSize(size);
         }
-        if (t.field == &LabelFields::sapMatNum)
+        if (i == kFirstBold)
             g.setBold(true);
-        QString text;
-        if (!t.field)
-            text = QString::fromLatin1(t.caption);
-        else if (t.field == &LabelFields::qty)
-            text = (QStringLiteral("000") + f.qty).right(4);
-        else
-            text = f.*(t.field);
-        g.drawString(text, t.leftX, t.leftY, 0, t.condense);
-        g.drawString(text, t.rightX, t.rightY, 0, t.condense);
+        g.drawString(r.text, r.leftX, r.leftY, 0, r.condense);
+        g.drawString(r.text, r.rightX, r.rightY, 0, r.condense);
     }
+}
+
+void drawLabelPage(plat::Graphics& g, const LabelFields& f, const LabelBarcodes& b)
+{
+    g.setAntiAlias(false);
+    drawRulesAndTexts(g, kLabelPageLayout,
+                      {f.partialQty, f.destination, f.dc, f.vendorId, f.poNumber, f.madeIn,
+                       f.description, f.qty, f.sapMatNum, f.usStockNum});
 
     drawBarcode(g, b.usLeft, 75, 62);
     drawBarcode(g, b.usRight, 360, 62);
@@ -160,15 +163,7 @@ void printLabelCommand(const LabelFields& fields)
     if (!setup)
         return;
     std::unique_ptr<plat::PageGraphics> page = plat::dialogs().openPrinterDialog(*setup);
-    if (!page)
-        return;
-    try {
-        drawLabelPage(*page, fields, *barcodes);
-    } catch (...) {
-        page->discard();
-        throw;
-    }
-    if (!page->finish())
+    if (page && !page->drawAndSend([&](plat::Graphics& g) { drawLabelPage(g, fields, *barcodes); }))
         plat::dialogs().msgBox(page->error());
 }
 

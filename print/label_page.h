@@ -26,6 +26,37 @@ struct LabelFields {
     QString wq;
 };
 
+// The texts that a label page prints on both panels.
+struct PageTexts {
+    QString partialQty;
+    QString destination;
+    QString dateCode;
+    QString vendorId;
+    QString poNumber;
+    QString madeIn;
+    QString description;
+    QString qtyAsTyped;  // printed as the last 4 characters of "000" followed by it
+    QString sapMatNum;
+    QString usStockNum;
+};
+
+// Where the main window's label page and the batch label page differ in their rules and
+// texts; the cells, their rules and the right panel's long texts are the same on both.
+struct PageLayout {
+    const char* font;
+    int thickRuleTop, thickRuleBottom;
+    int longTextLeftX;  // the left panel's captions, description and bold texts
+    int sapCaptionY, materialCaptionY;
+    float descriptionSize;
+    int descriptionY;
+    int sapY, usStockNumY;
+};
+inline constexpr PageLayout kLabelPageLayout{"Arial", 10, 275, 10, 15, 264, 8, 43, 35, 282};
+
+// The thin rules, the thick rule between the panels and the texts of both panels, in the
+// order a label page draws them; bold from the SAP material number on.
+void drawRulesAndTexts(plat::Graphics& g, const PageLayout& layout, const PageTexts& texts);
+
 // The four barcode pictures of a label page: each barcode turned a quarter turn for the
 // left panel, and that turned a further half turn for the right panel.
 struct LabelBarcodes {

@@ -38,15 +38,7 @@ void printTextOnlyCommand(const LabelFields& fields, const QDateTime& pressed)
     if (!setup)
         return;
     std::unique_ptr<plat::PageGraphics> page = plat::dialogs().openPrinterDialog(*setup);
-    if (!page)
-        return;
-    try {
-        drawTextOnlyPage(*page, fields, pressed);
-    } catch (...) {
-        page->discard();
-        throw;
-    }
-    if (!page->finish())
+    if (page && !page->drawAndSend([&](plat::Graphics& g) { drawTextOnlyPage(g, fields, pressed); }))
         plat::dialogs().msgBox(page->error());
 }
 

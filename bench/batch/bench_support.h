@@ -43,7 +43,7 @@ public:
     {
         return openPage ? openPage(setup) : nullptr;
     }
-    std::unique_ptr<plat::PageGraphics> openPrinter(plat::PrinterSetup& setup) override
+    std::unique_ptr<plat::PageGraphics> openPrinter(plat::PrinterSetup& setup, QString* = nullptr) override
     {
         return openPage ? openPage(setup) : nullptr;
     }

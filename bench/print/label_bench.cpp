@@ -125,7 +125,7 @@ public:
         QString error;
         return plat::openPrinterPage(setup, &error);
     }
-    std::unique_ptr<plat::PageGraphics> openPrinter(plat::PrinterSetup& setup) override
+    std::unique_ptr<plat::PageGraphics> openPrinter(plat::PrinterSetup& setup, QString* = nullptr) override
     {
         return openPrinterDialog(setup);
     }

@@ -382,3 +382,55 @@ TEST(BatchLabelPage, NumberedFileNames)
     EXPECT_EQ(T::numberedFileName(QStringLiteral("/a/x.tar.pdf"), 10), QStringLiteral("/a/x.tar-10.pdf"));
     EXPECT_EQ(T::numberedFileName(QStringLiteral("labels.pdf"), 2), QStringLiteral("labels-2.pdf"));
 }
+
+TEST_F(BatchPrintTest, TextsAsTheBatchPageLaysThemOut)
+{
+    load(QByteArray(kRowC));
+    dialogs.confirm();
+    dialogs.confirm();
+    printBatch();
+    ASSERT_EQ(pages.images.size(), 1u);
+    struct Expected {
+        const char* text;
+        float size;
+        bool bold, condense;
+        int lx, ly, rx, ry;
+    };
+    const Expected expected[] = {
+        {"SAP Material Number", 8, false, false, 20, 10, 236, 10},
+        {"Material Number", 8, false, false, 20, 256, 236, 256},
+        {"Whsle Qty", 6, false, false, 150, 54, 224, 54},
+        {"Partial Qty", 6, false, false, 150, 82, 224, 82},
+        {"Destination", 6, false, false, 150, 107, 224, 107},
+        {"Date Code", 6, false, false, 150, 132, 224, 132},
+        {"Vendor ID", 6, false, false, 150, 157, 224, 157},
+        {"PO Number", 6, false, false, 150, 182, 224, 182},
+        {"Made In", 6, false, false, 150, 207, 224, 207},
+        {"0", 12, false, true, 150, 97, 224, 97},
+        {"1020", 12, false, true, 150, 122, 224, 122},
+        {"OB0366", 12, false, true, 150, 147, 224, 147},
+        {"V1003", 12, false, true, 150, 172, 224, 172},
+        {"Canada", 12, false, true, 150, 222, 224, 222},
+        {"PO55503", 11, false, true, 150, 197, 224, 197},
+        {"Green", 9, false, true, 20, 41, 236, 41},
+        {"40.7", 22, false, true, 150, 72, 224, 72},
+        {"100236", 22, true, true, 20, 30, 236, 30},
+        {"0077XY 0003", 22, true, true, 20, 280, 236, 280},
+    };
+    std::vector<plat::DrawOp> texts;
+    std::copy_if(pages.ops.begin(), pages.ops.end(), std::back_inserter(texts),
+                 [](const plat::DrawOp& op) { return op.kind == plat::DrawOp::Text; });
+    ASSERT_EQ(texts.size(), 2 * std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const Expected& e = expected[i];
+        SCOPED_TRACE(e.text);
+        for (int side = 0; side < 2; ++side) {
+            const plat::DrawOp& op = texts[2 * i + side];
+            EXPECT_EQ(op.text, QString::fromLatin1(e.text));
+            EXPECT_EQ(op.size, e.size);
+            EXPECT_EQ(op.bold, e.bold);
+            EXPECT_EQ(op.condense, e.condense);
+            EXPECT_EQ(op.rect.topLeft(), side == 0 ? QPoint(e.lx, e.ly) : QPoint(e.rx, e.ry));
+        }
+    }
+}

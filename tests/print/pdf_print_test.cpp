@@ -188,6 +188,20 @@ TEST_F(PdfPrint, PrinterThatDoesNotExistIsReported)
     EXPECT_TRUE(dialogs.messages()[0].contains(QStringLiteral("No Such Printer 7f3a")));
 }
 
+TEST_F(PdfPrint, ReasonHandedBackInsteadOfABoxWhenTheCallerReportsIt)
+{
+    // A batch names every row that could not be printed in one message at its end: a
+    // printer that cannot be opened must not also show a box for each row.
+    ScriptedDialogs dialogs;
+    plat::QtDialogs qt;
+    plat::PrinterSetup setup;
+    setup.printerName = QStringLiteral("No Such Printer 7f3a");
+    QString error;
+    EXPECT_FALSE(qt.openPrinter(setup, &error));
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_TRUE(error.contains(QStringLiteral("No Such Printer 7f3a"))) << error.toStdString();
+}
+
 TEST_F(PdfPrint, PageIsSentWhenReleasedAndDiscardedPageLeavesNoFile)
 {
     ScriptedDialogs dialogs;

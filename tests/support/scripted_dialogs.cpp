@@ -72,12 +72,14 @@ std::unique_ptr<plat::PageGraphics> ScriptedDialogs::openPrinterDialog(plat::Pri
     return pageFactory(setup);
 }
 
-std::unique_ptr<plat::PageGraphics> ScriptedDialogs::openPrinter(plat::PrinterSetup& setup)
+std::unique_ptr<plat::PageGraphics> ScriptedDialogs::openPrinter(plat::PrinterSetup& setup,
+                                                                 QString* error)
 {
     shown.push_back({"openPrinter", setup.setupString()});
-    if (!pageFactory)
-        return nullptr;
-    return pageFactory(setup);
+    auto page = pageFactory ? pageFactory(setup) : nullptr;
+    if (!page && error)
+        *error = QStringLiteral("the printer could not be opened");
+    return page;
 }
 
 void ScriptedDialogs::reportException(const QString& what)

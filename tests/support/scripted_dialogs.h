@@ -53,7 +53,8 @@ public:
                                     const QString& title) override;
     bool pageSetupDialog(plat::PrinterSetup& setup) override;
     std::unique_ptr<plat::PageGraphics> openPrinterDialog(plat::PrinterSetup& setup) override;
-    std::unique_ptr<plat::PageGraphics> openPrinter(plat::PrinterSetup& setup) override;
+    std::unique_ptr<plat::PageGraphics> openPrinter(plat::PrinterSetup& setup,
+                                                    QString* error = nullptr) override;
     void reportException(const QString& what) override;
 
     // What the last open-file dialog was given.
