@@ -279,8 +279,44 @@ qint64 Trunc(double d)
 
 // --- texts -------------------------------------------------------------------------------
 
-QString Uppercase(const QString& s) { return s.toUpper(); }
-QString Uppercase(QString&& s) { return std::move(s).toUpper(); }
+namespace {
+
+// Qt's case mapping turns some lone surrogates into U+FFFD, and not the same ones in its
+// copying and its in-place forms. A lone surrogate is a character of its own and no
+// letter, so it is kept: the runs between lone surrogates are mapped each on its own (the
+// upper-case mapping needs no context).
+QString uppercaseKeepingLoneSurrogates(QStringView s)
+{
+    QString out;
+    out.reserve(s.size());
+    const char16_t* p = s.utf16();
+    const qsizetype n = s.size();
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (!isSurrogate(p[i]))
+            continue;
+        if (pairAt(p, n, i)) {
+            ++i;
+            continue;
+        }
+        out += s.sliced(runStart, i - runStart).toString().toUpper();
+        out += QChar(p[i]);
+        runStart = i + 1;
+    }
+    out += s.sliced(runStart).toString().toUpper();
+    return out;
+}
+
+}  // namespace
+
+QString Uppercase(const QString& s)
+{
+    return hasSurrogates(s) ? uppercaseKeepingLoneSurrogates(s) : s.toUpper();
+}
+QString Uppercase(QString&& s)
+{
+    return hasSurrogates(s) ? uppercaseKeepingLoneSurrogates(s) : std::move(s).toUpper();
+}
 
 QString Trim(const QString& s) { return s.trimmed(); }
 

@@ -65,7 +65,8 @@ constexpr bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 // "5", "-5", "+5", "1.5", ".5", "5.", "1e3". False for "", " ", "+", "-", ".", "e",
 // " 5", "5 ", "12abc", letters, and for digits other than "0" to "9".
 bool IsNumeric(const QString& s);
-// The text with its letters in capitals (Unicode case mapping: "ß" gives "SS").
+// The text with its letters in capitals (Unicode case mapping: "ß" gives "SS"); a lone
+// surrogate is kept as it is.
 QString Uppercase(const QString& s);
 QString Uppercase(QString&& s);  // converts in place where it can
 // The text without blanks at its start and end.
