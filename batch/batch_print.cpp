@@ -5,7 +5,6 @@
 #include "batch/csv_import.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
-#include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/text.h"
 

@@ -7,31 +7,6 @@
 
 namespace batch {
 
-namespace {
-
-// Windows-1252's characters for the bytes 0x80 to 0x9F, where Latin-1 has control
-// characters that no spreadsheet writes. The five bytes that Windows-1252 leaves unassigned
-// keep their Latin-1 reading, so that every byte still gives a character of its own.
-constexpr char16_t kWindows1252[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-QString fromWindows1252(QByteArrayView data)
-{
-    QString text = QString::fromLatin1(data);
-    for (QChar& c : text) {
-        const char16_t u = c.unicode();
-        if (u >= 0x80 && u <= 0x9F)
-            c = QChar(kWindows1252[u - 0x80]);
-    }
-    return text;
-}
-
-}  // namespace
-
 QString decodeCsvText(const QByteArray& bytes)
 {
     // Stateless: a sequence that the end of the file cuts short is an error, not a state
@@ -53,7 +28,7 @@ QString decodeCsvText(const QByteArray& bytes)
     QString text = utf8(data);
     if (!utf8.hasError())
         return text;
-    return fromWindows1252(data);
+    return QString::fromLatin1(data);
 }
 
 namespace {

@@ -21,8 +21,8 @@ struct CsvImport {
 
 // The text of a CSV file's bytes: UTF-8 (a byte order mark is dropped); UTF-16 or UTF-32
 // when a byte order mark says so; bytes that are not valid UTF-8 (a sequence cut short at
-// the end included) are read as Windows-1252, the Latin-1 of spreadsheets, one character
-// per byte, so that nothing is lost and nothing fails.
+// the end included) are read as Latin-1, one character per byte, so that nothing is lost
+// and nothing fails.
 QString decodeCsvText(const QByteArray& bytes);
 
 // Splits the text into rows. Lines end at LF, CRLF or CR; a line ending after the last line

@@ -1,7 +1,5 @@
 #include "entry/vendor_file.h"
 
-#include "batch/csv_import.h"
-#include "platform/files.h"
 #include "platform/folders.h"
 
 #include <QDir>
@@ -44,9 +42,9 @@ QString valueOf(QStringView line)
 
 VendorData parseVendorFile(const QByteArray& bytes)
 {
-    // Decoded as the CSV files are: a hand-edited file in Latin-1 ("M\xe9xico") keeps its
-    // letters instead of getting stand-in characters.
-    const QString text = batch::decodeCsvText(bytes);
+    QString text = QString::fromUtf8(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
 
     VendorData out;
     qsizetype count = 0;

@@ -23,8 +23,7 @@ QByteArray vendorFileText(const VendorData& data);
 // Reads the values from a file's bytes. The first line gives the vendor ID, every later
 // line the made-in value (the last one wins); a value is the text after a line's first
 // comma up to the next comma, trimmed, and empty for a line without a comma. CRLF line
-// endings and a UTF-8 byte order mark are read as such; a file that is not UTF-8 is read as
-// Windows-1252 (Latin-1), every byte one character.
+// endings and a UTF-8 byte order mark are read as such.
 VendorData parseVendorFile(const QByteArray& bytes);
 
 // Reads the vendor data file; none when it is missing, is no regular file, or cannot be

@@ -88,8 +88,8 @@ TEST_F(CsvCatalogue, ABinaryFileGivesRowsThatAllFailAndPrintNothing)
     EXPECT_EQ(pages.opened, 0);
 }
 
-// Files that are not UTF-8: read as Windows-1252 (Latin-1 with the spreadsheet's quotation
-// marks, dashes and euro sign), one character per byte, so that nothing is lost.
+// Files that are not UTF-8: read as Latin-1, one character per byte, so that nothing is
+// lost and the row calculates as any other.
 TEST_F(CsvCatalogue, TextThatIsNotUtf8IsReadWholeAndCalculatesAsUsual)
 {
     const struct {
@@ -102,9 +102,9 @@ TEST_F(CsvCatalogue, TextThatIsNotUtf8IsReadWholeAndCalculatesAsUsual)
          "US SKU,SAP,Qty,Partial,Vendor,PO,Made In,Date,Loc,Rec,Description\r\n"
          "399EGC1255,100234,40,0,V1,PO1,M\xe9xico,1/5/2016,0,TARNEL 1008,Caf\xe9 cr\xe8me\r\n",
          true, QStringLiteral("M\u00e9xico"), QStringLiteral("Caf\u00e9 cr\u00e8me")},
-        {"the spreadsheet's quotation marks, dash and euro sign",
+        {"Windows-1252 punctuation: each byte kept as one (control) character",
          "399EGC1255,100234,40,0,V1,PO1,USA,1/5/2016,0,TARNEL 1008,Men\x92s \x93" "best\x94 \x96 10\x80\r\n",
-         false, QStringLiteral("USA"), QStringLiteral("Men\u2019s \u201cbest\u201d \u2013 10\u20ac")},
+         false, QStringLiteral("USA"), QStringLiteral("Men\u0092s \u0093best\u0094 \u0096 10\u0080")},
         {"the last line ends in a Latin-1 letter, no line ending",
          "399EGC1255,100234,40,0,V1,PO1,USA,1/5/2016,0,TARNEL 1008,Caf\xe9", false,
          QStringLiteral("USA"), QStringLiteral("Caf\u00e9")},
@@ -114,9 +114,6 @@ TEST_F(CsvCatalogue, TextThatIsNotUtf8IsReadWholeAndCalculatesAsUsual)
         {"UTF-8 with a stray byte: every byte one character",
          "399EGC1255,100234,40,0,V1,PO1,M\xc3\xa9xico,1/5/2016,0,TARNEL 1008,A\xff" "B\n", false,
          QStringLiteral("M\u00c3\u00a9xico"), QStringLiteral("A\u00ffB")},
-        {"bytes Windows-1252 leaves unassigned stay as they are",
-         "399EGC1255,100234,40,0,V1,PO1,USA,1/5/2016,0,TARNEL 1008,\x81\x8d\x8f\x90\x9d\xe9\n",
-         false, QStringLiteral("USA"), QStringLiteral("\u0081\u008d\u008f\u0090\u009d\u00e9")},
         {"valid UTF-8 stays UTF-8",
          "399EGC1255,100234,40,0,V1,PO1,M\xc3\xa9xico,1/5/2016,0,TARNEL 1008,\xe2\x80\x9cok\xe2\x80\x9d\n",
          false, QStringLiteral("M\u00e9xico"), QStringLiteral("\u201cok\u201d")},

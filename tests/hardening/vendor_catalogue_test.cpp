@@ -85,9 +85,9 @@ TEST_F(VendorCatalogue, StartUpReadsWhatItCanAndNeverStops)
          "732515", ""},
         {"a hundred lines: the last gives the made-in value",
          [&](const QString& f) { hardening::writeBytes(f, hundred); }, "732515", "C100"},
-        {"edited in Latin-1",
+        {"edited in Latin-1: the letter that is not UTF-8 shows as a replacement character",
          [](const QString& f) { hardening::writeBytes(f, "VendorID:,7325\xe9\r\nMade_In:,M\xe9xico\r\n"); },
-         "7325\u00e9", "M\u00e9xico"},
+         "7325\ufffd", "M\ufffdxico"},
         {"lines without a comma",
          [](const QString& f) { hardening::writeBytes(f, "732515\n\nMade_In US\n"); }, "", ""},
         {"a folder in its place", [](const QString& f) { QDir().mkpath(f); }, "", ""},
@@ -114,17 +114,15 @@ TEST_F(VendorCatalogue, StartUpReadsWhatItCanAndNeverStops)
     }
 }
 
-TEST_F(VendorCatalogue, ABinaryOrUnreadableFileNeitherStopsTheStartNorLosesBytes)
+TEST_F(VendorCatalogue, ABinaryOrUnreadableFileNeverStopsTheStart)
 {
-    // Binary: the values are the texts after the first commas, every byte one character
-    // (none replaced by a stand-in character); no line ending, no comma in them.
+    // Binary: the values are the texts after the first commas read as UTF-8, a byte that
+    // is not UTF-8 shown as a replacement character; never a line ending or a comma.
     auto binaryValue = [](quint32 seed) {
         QByteArray value;
-        for (char c : hardening::binaryBytes(300, seed)) {
-            const uchar u = uchar(c);
-            if (c != '\n' && c != '\r' && c != ',' && !(u >= 0x80 && u <= 0x9F))
+        for (char c : hardening::binaryBytes(300, seed))
+            if (c != '\n' && c != '\r' && c != ',')
                 value += c;
-        }
         return value;
     };
     const QByteArray id = binaryValue(1), madeIn = binaryValue(2);
@@ -132,8 +130,8 @@ TEST_F(VendorCatalogue, ABinaryOrUnreadableFileNeitherStopsTheStartNorLosesBytes
     MainWindow* w = startApp();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(dialogs.shown.empty());
-    EXPECT_EQ(w->pVendorID, QString::fromLatin1("\x01" + id).trimmed());
-    EXPECT_EQ(w->pMadeIn, QString::fromLatin1("\xfe" + madeIn).trimmed());
+    EXPECT_EQ(w->pVendorID, QString::fromUtf8("\x01" + id).trimmed());
+    EXPECT_EQ(w->pMadeIn, QString::fromUtf8("\xfe" + madeIn).trimmed());
     EXPECT_EQ(w->VendorID->text(), w->pVendorID.left(w->VendorID->maxLength()));
     // Saving over it leaves a file of two lines that reads back as typed.
     w->VendorID->setText(QStringLiteral("732515"));
