@@ -35,8 +35,20 @@ QVariant BatchListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= listCount())
         return {};
-    if (role == Qt::DisplayRole || role == Qt::EditRole)
+    if (role == Qt::EditRole)
         return cell(index.row(), index.column());
+    if (role == Qt::DisplayRole) {
+        // A column shows a few dozen characters; laying out a cell of a megabyte (a line of
+        // junk) for every repaint would stall the window. The editor gets the whole text.
+        constexpr qsizetype kShown = 1000;
+        const QStringView text = rows_[std::size_t(index.row())].cellView(index.column());
+        if (text.size() <= kShown)
+            return text.toString();
+        QStringView shown = text.first(kShown);
+        if (shown.back().isHighSurrogate())
+            shown.chop(1);
+        return shown.toString() + QChar(0x2026);
+    }
     return {};
 }
 
@@ -99,7 +111,7 @@ void BatchListModel::addRow()
 
 bool BatchListModel::calculateAll(int currentYear)
 {
-    const bool noneRed = calculateRows(rows_, currentYear);
+    const bool noneRed = calculateRows(rows_, currentYear, NumberCells::PlainDecimal);
     if (!rows_.empty())
         emit dataChanged(index(0, 0), index(listCount() - 1, kColumnCount - 1));
     return noneRed;

@@ -1,8 +1,12 @@
 #include "batch/batch_list_view.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <algorithm>
+#include <limits>
 
 namespace batch {
 
@@ -44,6 +48,16 @@ void BatchCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         painter->restore();
     }
     QStyledItemDelegate::paint(painter, option, index);
+}
+
+void BatchCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        const qsizetype length = index.data(Qt::EditRole).toString().size();
+        if (length > line->maxLength())
+            line->setMaxLength(int(std::min<qsizetype>(length, std::numeric_limits<int>::max())));
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
 }
 
 }  // namespace batch

@@ -33,6 +33,9 @@ public:
     explicit BatchCellDelegate(BatchListView* view);
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
+    // The cell's whole text into its editor: a line editor's default length limit would
+    // cut a longer cell, and the cut text would go back into the cell when the edit ends.
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
 
 private:
     BatchListView* view_;

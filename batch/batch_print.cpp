@@ -10,7 +10,6 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -278,24 +277,23 @@ void BatchPrint::ReadCSV1_Action()
         return;
     Label1->setText(QStringLiteral("File: ") + QFileInfo(*path).fileName());
 
-    QFile file(*path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        plat::dialogs().msgBox(QStringLiteral("The file could not be opened."));
-        return;
-    }
-    const QByteArray bytes = file.readAll();
-    // A file that fails part way would give a batch with rows missing: read all or nothing.
-    const bool readFailed = file.error() != QFileDevice::NoError;
-    file.close();
-    if (readFailed) {
+    // Read all or nothing: a file that fails part way would give a batch with rows missing.
+    // The file is read when the dialog has closed, so it may be gone by now, or be no file
+    // (a named pipe would wait for a writer, a device may never end).
+    const std::optional<QByteArray> bytes = plat::readWholeFile(*path);
+    if (!bytes) {
         plat::dialogs().msgBox(QStringLiteral("The file could not be opened."));
         return;
     }
 
-    CsvImport imported = parseCsvFile(bytes, CheckBox1->isChecked());
+    CsvImport imported = parseCsvFile(*bytes, CheckBox1->isChecked());
     model_.setRows(std::move(imported.rows));
     if (imported.blankRowsRemoved > 0)
         plat::dialogs().messageDialog(1, blankRowsMessage(imported.blankRowsRemoved));
+    if (imported.linesWithExtraFields > 0) {
+        plat::dialogs().messageDialog(
+            1, extraFieldsMessage(imported.linesWithExtraFields, imported.firstLineWithExtraFields));
+    }
     NumLabels->setText(QStringLiteral("# of Labels: ") +
                        plat::text::Str(qint64(model_.listCount())));
     CalculateBatch->setEnabled(true);

@@ -85,9 +85,9 @@ void BatchPrint::PrintBatch_Action()
         try {
             const ProductionDate date = productionDate(r.cell(7));
             if (r.cellView(kStatusColumn) == status::kOk) {
-                const QStringList result = CalcForBatch(
-                    usSku, plat::text::Trunc(plat::text::Val(r.cell(2))), date.day, date.month,
-                    date.year, plat::text::Trunc(plat::text::Val(r.cell(8))), r.cell(9));
+                const QStringList result =
+                    CalcForBatch(usSku, quantityOfCell(r.cell(2)), date.day, date.month,
+                                 date.year, positionOfCell(r.cell(8)), r.cell(9));
                 if (result.size() <= kResultDateCode || result.at(kResultStatus) != status::kOk) {
                     // Edited since the last calculation: never print it with data that
                     // no longer holds.

@@ -72,14 +72,48 @@ ProductionDate productionDate(const QString& dateCell)
     return {piece(1), piece(0), piece(2)};
 }
 
-QStringList calcForRow(const BatchRow& row, int currentYear)
+namespace {
+
+// Digits with at most one "." among or after them, at least one digit, blanks around.
+bool isPlainDecimal(QStringView cell)
 {
-    const ProductionDate date = productionDate(row.cell(7));
-    return CalcForBatch(row.cell(0), label::wholeValue(row.cell(2)), date.day, date.month,
-                        date.year, label::wholeValue(row.cell(8)), row.cell(9), currentYear);
+    const QStringView t = cell.trimmed();
+    bool digit = false, point = false;
+    for (const QChar c : t) {
+        if (c == u'.' && !point)
+            point = true;
+        else if (IsDigit(c.unicode()))
+            digit = true;
+        else
+            return false;
+    }
+    return digit;
 }
 
-bool calculateRows(std::vector<BatchRow>& rows, int currentYear)
+}  // namespace
+
+qint64 quantityOfCell(const QString& cell)
+{
+    return isPlainDecimal(cell) ? label::wholeValue(cell) : 0;
+}
+
+qint64 positionOfCell(const QString& cell)
+{
+    return isPlainDecimal(cell) ? label::wholeValue(cell) : -1;
+}
+
+QStringList calcForRow(const BatchRow& row, int currentYear, NumberCells numbers)
+{
+    const ProductionDate date = productionDate(row.cell(7));
+    const QString qty = row.cell(2), position = row.cell(8);
+    const bool plain = numbers == NumberCells::PlainDecimal;
+    return CalcForBatch(row.cell(0), plain ? quantityOfCell(qty) : label::wholeValue(qty),
+                        date.day, date.month, date.year,
+                        plain ? positionOfCell(position) : label::wholeValue(position),
+                        row.cell(9), currentYear);
+}
+
+bool calculateRows(std::vector<BatchRow>& rows, int currentYear, NumberCells numbers)
 {
     std::atomic<bool> anyRed{false};
     auto work = [&](std::size_t begin, std::size_t end) {
@@ -87,7 +121,7 @@ bool calculateRows(std::vector<BatchRow>& rows, int currentYear)
         for (std::size_t i = begin; i < end; ++i) {
             BatchRow& row = rows[i];
             // Only the status code is kept, and it is one of the constant codes.
-            const QString code = calcForRow(row, currentYear).at(kResultStatus);
+            const QString code = calcForRow(row, currentYear, numbers).at(kResultStatus);
             const bool failed = code != status::kOk;
             row.setCell(kStatusColumn, code);
             row.tag = failed ? RowTag::Red : RowTag::Empty;

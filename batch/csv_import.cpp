@@ -9,10 +9,13 @@ namespace batch {
 
 QString decodeCsvText(const QByteArray& bytes)
 {
+    // Stateless: a sequence that the end of the file cuts short is an error, not a state
+    // kept for more bytes that never come (which would drop the file's last bytes).
+    constexpr auto kStateless = QStringConverter::Flag::Stateless;
     QByteArrayView data(bytes);
     const auto bom = QStringConverter::encodingForData(data);
     if (bom && *bom != QStringConverter::Utf8) {
-        QStringDecoder decoder(*bom);  // skips the byte order mark
+        QStringDecoder decoder(*bom, kStateless);  // skips the byte order mark
         QString text = decoder(data);
         if (!decoder.hasError())
             return text;
@@ -20,7 +23,8 @@ QString decodeCsvText(const QByteArray& bytes)
     static constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
     if (data.startsWith(QByteArrayView(kUtf8Bom, 3)))
         data = data.sliced(3);
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    QStringDecoder utf8(QStringConverter::Utf8,
+                        QStringConverter::Flag::ConvertInitialBom | kStateless);
     QString text = utf8(data);
     if (!utf8.hasError())
         return text;
@@ -30,12 +34,13 @@ QString decodeCsvText(const QByteArray& bytes)
 namespace {
 
 // Fills `row` from one line: field j (split at ",") trimmed into column j; fields past
-// the twelfth are dropped.
-void fillRow(BatchRow& row, QStringView line)
+// the twelfth are dropped. True when one of the dropped fields held text.
+bool fillRow(BatchRow& row, QStringView line)
 {
     row.reserve(line.size());
     int column = 0;
     qsizetype start = 0;
+    qsizetype rest = -1;  // where the fields past the twelfth start, if there are any
     while (column < kColumnCount) {
         qsizetype comma = line.indexOf(u',', start);
         const qsizetype end = comma < 0 ? line.size() : comma;
@@ -51,8 +56,16 @@ void fillRow(BatchRow& row, QStringView line)
         if (comma < 0)
             break;
         start = comma + 1;
+        if (column == kColumnCount)
+            rest = start;
     }
     row.squeeze();
+    if (rest < 0)
+        return false;
+    for (const QChar c : line.sliced(rest))
+        if (c != u',' && !c.isSpace())
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -65,8 +78,9 @@ CsvImport parseCsv(const QString& text, bool firstLineIsHeader)
     // A rough guess of the number of lines saves the vector's regrowth.
     out.rows.reserve(std::size_t(n / 48 + 1));
     qsizetype pos = 0;
-    bool first = true;
+    qsizetype lineNumber = 0;
     while (pos < n) {
+        ++lineNumber;
         qsizetype end = pos;
         while (end < n && all[end] != u'\n' && all[end] != u'\r')
             ++end;
@@ -79,13 +93,13 @@ CsvImport parseCsv(const QString& text, bool firstLineIsHeader)
             else
                 pos += 1;
         }
-        if (first) {
-            first = false;
-            if (firstLineIsHeader)
-                continue;
-        }
+        if (lineNumber == 1 && firstLineIsHeader)
+            continue;
         BatchRow row;
-        fillRow(row, line);
+        if (fillRow(row, line)) {
+            if (out.linesWithExtraFields++ == 0)
+                out.firstLineWithExtraFields = lineNumber;
+        }
         if (row.isBlank())
             ++out.blankRowsRemoved;
         else
@@ -102,6 +116,19 @@ CsvImport parseCsvFile(const QByteArray& bytes, bool firstLineIsHeader)
 QString blankRowsMessage(qsizetype count)
 {
     return plat::text::Str(qint64(count)) + QStringLiteral(" blank rows were deleted from import.");
+}
+
+QString extraFieldsMessage(qsizetype lines, qsizetype firstLine)
+{
+    if (lines == 1) {
+        return QStringLiteral("Line %1 has more than 12 fields; the fields after the twelfth "
+                              "were not imported.")
+            .arg(firstLine);
+    }
+    return QStringLiteral("%1 lines have more than 12 fields (the first is line %2); the fields "
+                          "after the twelfth were not imported.")
+        .arg(lines)
+        .arg(firstLine);
 }
 
 }  // namespace batch

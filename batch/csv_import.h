@@ -13,16 +13,22 @@ namespace batch {
 struct CsvImport {
     std::vector<BatchRow> rows;    // in the order of the lines, blank rows removed
     qsizetype blankRowsRemoved = 0;
+    // Lines whose fields past the twelfth held text (dropped: the list has no column for
+    // them), and the first of them, counted from 1 in the file, a header line included.
+    qsizetype linesWithExtraFields = 0;
+    qsizetype firstLineWithExtraFields = 0;
 };
 
 // The text of a CSV file's bytes: UTF-8 (a byte order mark is dropped); UTF-16 or UTF-32
-// when a byte order mark says so; bytes that are not valid UTF-8 are read as Latin-1, one
-// character per byte, so that nothing is lost and nothing fails.
+// when a byte order mark says so; bytes that are not valid UTF-8 (a sequence cut short at
+// the end included) are read as Latin-1, one character per byte, so that nothing is lost
+// and nothing fails.
 QString decodeCsvText(const QByteArray& bytes);
 
 // Splits the text into rows. Lines end at LF, CRLF or CR; a line ending after the last line
 // makes no extra row. With `firstLineIsHeader` the first line is dropped unread. Fields past
-// the twelfth are dropped. Rows whose cells 0 to 3 are all empty are removed and counted.
+// the twelfth are dropped; the lines where they held text are counted. Rows whose cells 0
+// to 3 are all empty are removed and counted.
 CsvImport parseCsv(const QString& text, bool firstLineIsHeader);
 
 // decodeCsvText, then parseCsv.
@@ -30,5 +36,7 @@ CsvImport parseCsvFile(const QByteArray& bytes, bool firstLineIsHeader);
 
 // The message shown after an import that removed blank rows.
 QString blankRowsMessage(qsizetype count);
+// The message shown after an import that dropped fields holding text.
+QString extraFieldsMessage(qsizetype lines, qsizetype firstLine);
 
 }  // namespace batch

@@ -72,13 +72,12 @@ std::optional<VendorData> loadVendorFile()
     const QString path = vendorFilePath();
     if (path.isEmpty())
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Read at start-up: something other than a file in its place (a named pipe would wait
+    // for a writer) must never hold up the start.
+    const std::optional<QByteArray> bytes = plat::readWholeFile(path);
+    if (!bytes)
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return parseVendorFile(bytes);
+    return parseVendorFile(*bytes);
 }
 
 bool saveVendorFile(const VendorData& data)

@@ -26,7 +26,8 @@ QByteArray vendorFileText(const VendorData& data);
 // endings and a UTF-8 byte order mark are read as such.
 VendorData parseVendorFile(const QByteArray& bytes);
 
-// Reads the vendor data file; none when it is missing or cannot be read.
+// Reads the vendor data file; none when it is missing, is no regular file, or cannot be
+// read.
 std::optional<VendorData> loadVendorFile();
 
 // Writes the vendor data file whole or not at all: the new text goes to a temporary file

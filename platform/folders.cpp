@@ -1,6 +1,8 @@
 #include "platform/folders.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace plat {
@@ -34,5 +36,18 @@ QString desktopFolder()
 
 void setDocumentsFolder(const QString& path) { g_documents = path; }
 void setDesktopFolder(const QString& path) { g_desktop = path; }
+
+std::optional<QByteArray> readWholeFile(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
 
 }  // namespace plat
