@@ -111,7 +111,7 @@ void BatchListModel::addRow()
 
 bool BatchListModel::calculateAll(int currentYear)
 {
-    const bool noneRed = calculateRows(rows_, currentYear, NumberCells::PlainDecimal);
+    const bool noneRed = calculateRows(rows_, currentYear);
     if (!rows_.empty())
         emit dataChanged(index(0, 0), index(listCount() - 1, kColumnCount - 1));
     return noneRed;

@@ -74,10 +74,13 @@ ProductionDate productionDate(const QString& dateCell)
 
 namespace {
 
-// Digits with at most one "." among or after them, at least one digit, blanks around.
+// An optional sign, digits with at most one "." among or after them, at least one digit,
+// blanks around.
 bool isPlainDecimal(QStringView cell)
 {
-    const QStringView t = cell.trimmed();
+    QStringView t = cell.trimmed();
+    if (t.startsWith(u'+') || t.startsWith(u'-'))
+        t = t.sliced(1);
     bool digit = false, point = false;
     for (const QChar c : t) {
         if (c == u'.' && !point)
@@ -102,18 +105,14 @@ qint64 positionOfCell(const QString& cell)
     return isPlainDecimal(cell) ? label::wholeValue(cell) : -1;
 }
 
-QStringList calcForRow(const BatchRow& row, int currentYear, NumberCells numbers)
+QStringList calcForRow(const BatchRow& row, int currentYear)
 {
     const ProductionDate date = productionDate(row.cell(7));
-    const QString qty = row.cell(2), position = row.cell(8);
-    const bool plain = numbers == NumberCells::PlainDecimal;
-    return CalcForBatch(row.cell(0), plain ? quantityOfCell(qty) : label::wholeValue(qty),
-                        date.day, date.month, date.year,
-                        plain ? positionOfCell(position) : label::wholeValue(position),
-                        row.cell(9), currentYear);
+    return CalcForBatch(row.cell(0), quantityOfCell(row.cell(2)), date.day, date.month,
+                        date.year, positionOfCell(row.cell(8)), row.cell(9), currentYear);
 }
 
-bool calculateRows(std::vector<BatchRow>& rows, int currentYear, NumberCells numbers)
+bool calculateRows(std::vector<BatchRow>& rows, int currentYear)
 {
     std::atomic<bool> anyRed{false};
     auto work = [&](std::size_t begin, std::size_t end) {
@@ -121,7 +120,7 @@ bool calculateRows(std::vector<BatchRow>& rows, int currentYear, NumberCells num
         for (std::size_t i = begin; i < end; ++i) {
             BatchRow& row = rows[i];
             // Only the status code is kept, and it is one of the constant codes.
-            const QString code = calcForRow(row, currentYear, numbers).at(kResultStatus);
+            const QString code = calcForRow(row, currentYear).at(kResultStatus);
             const bool failed = code != status::kOk;
             row.setCell(kStatusColumn, code);
             row.tag = failed ? RowTag::Red : RowTag::Empty;

@@ -49,32 +49,21 @@ ProductionDate productionDate(const QString& dateCell);
 
 // The wholesale quantity of a "Whsle Qty" cell and the production location position of a
 // "Prod Loc" cell, as the batch window reads them: Val of the cell made whole ("40.7" gives
-// 40, "6.9" gives 6). A cell that is not a plain decimal number (digits with at most one
-// ".", blanks around them allowed) gives a value that fails its check (quantity 0, position
-// -1) instead of the number that its first characters happen to make: "40 cases", "4O" or
-// "1e3" is no quantity, and an empty or wordy location is not the first location of the
-// list.
+// 40, "6.9" gives 6). A cell that is not a plain decimal number (an optional sign, digits
+// with at most one ".", blanks around them allowed) gives a value that fails its check
+// (quantity 0, position -1) instead of the number that its first characters happen to
+// make: "40 cases", "4O" or "1e3" is no quantity, and an empty or wordy location is not the
+// first location of the list.
 qint64 quantityOfCell(const QString& cell);
 qint64 positionOfCell(const QString& cell);
 
-// How a row's "Whsle Qty" and "Prod Loc" cells become the numbers that CalcForBatch takes.
-enum class NumberCells {
-    // Val of the cell made whole, whatever the cell holds, as the rules state the reading:
-    // "40 cases" gives 40, an empty "Prod Loc" 0.
-    Val,
-    // quantityOfCell and positionOfCell: what the batch window calculates and prints with.
-    PlainDecimal,
-};
-
 // The arguments of CalcForBatch as the batch list gives them: cell 0, the number of cell 2,
 // the date of cell 7, the number of cell 8, cell 9.
-QStringList calcForRow(const BatchRow& row, int currentYear,
-                       NumberCells numbers = NumberCells::Val);
+QStringList calcForRow(const BatchRow& row, int currentYear);
 
 // Gives every row its status code (cell 11) and tag ("red" when the code is not "OK", else
 // the empty tag) from its cells. True when no row is red. Large batches are shared out
 // over the processor's cores; the rows are independent of each other.
-bool calculateRows(std::vector<BatchRow>& rows, int currentYear,
-                   NumberCells numbers = NumberCells::Val);
+bool calculateRows(std::vector<BatchRow>& rows, int currentYear);
 
 }  // namespace batch

@@ -61,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const Date date = dateOf(cells[7]);
     const QStringList want = fuzz::model::batchResult(
-        cells[0], t::Trunc(t::Val(cells[2])), date.day, date.month, date.year,
-        t::Trunc(t::Val(cells[8])), cells[9], currentYear);
+        cells[0], fuzz::model::batchNumberCell(cells[2], 0), date.day, date.month, date.year,
+        fuzz::model::batchNumberCell(cells[8], -1), cells[9], currentYear);
     const QStringList got = batch::calcForRow(row, currentYear);
     FUZZ_CHECK(got == want, where + QStringLiteral(" gives ") + show(got) +
                                 QStringLiteral(", model ") + show(want));

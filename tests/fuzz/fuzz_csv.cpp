@@ -79,19 +79,6 @@ QString show(const Cells& c)
     return u'[' + e.join(QStringLiteral(", ")) + u']';
 }
 
-// True when the bytes end with the start of a UTF-8 sequence that the end cuts short.
-bool endsInsideUtf8Sequence(const QByteArray& b)
-{
-    for (qsizetype back = 1; back <= 3 && back <= b.size(); ++back) {
-        const uchar c = uchar(b[b.size() - back]);
-        if ((c & 0xC0) == 0x80)
-            continue;  // a continuation byte: look further back
-        const qsizetype need = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
-        return need > back;
-    }
-    return false;
-}
-
 // What the user sees of a file: the text decoded from it loses none of its bytes.
 void checkDecoding(const QByteArray& bytes, const QString& text)
 {
@@ -101,13 +88,6 @@ void checkDecoding(const QByteArray& bytes, const QString& text)
     if (utf16or32)
         return;
     const QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
-    // Known finding, reported to the batch code and not mended yet: a file that ends inside
-    // a UTF-8 sequence (a Latin-1 file whose last line ends in "\xE9" with no line ending)
-    // loses those last bytes. Its reproducer is findings/csv/latin1-last-byte-lost. Such
-    // inputs skip this check so that fuzzing goes on to other faults; once it is mended,
-    // drop this exception and move the reproducer into corpus/csv/.
-    if (endsInsideUtf8Sequence(body))
-        return;
     bool latin1 = true;
     for (QChar c : text)
         latin1 = latin1 && c.unicode() <= 0xFF;
@@ -169,8 +149,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 year = p.value(2);
             }
             const QStringList model = fuzz::model::batchResult(
-                c[0], t::Trunc(t::Val(c[2])), day, month, year, t::Trunc(t::Val(c[8])), c[9],
-                currentYear);
+                c[0], fuzz::model::batchNumberCell(c[2], 0), day, month, year,
+                fuzz::model::batchNumberCell(c[8], -1), c[9], currentYear);
             if (r < 64) {
                 const QStringList result = batch::calcForRow(got.rows[r], currentYear);
                 FUZZ_CHECK(result == model, QStringLiteral("row %1 ").arg(r) + show(c) +

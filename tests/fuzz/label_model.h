@@ -127,6 +127,28 @@ inline QString dateCodeOf(const QString& prefix, const QString& year, const QStr
 
 // The batch rules for one row's values: the status code of the first failed check alone,
 // or "OK" and the five label data.
+// A "Whsle Qty" or "Prod Loc" cell as the batch reads it: a plain decimal number (sign,
+// digits, at most one point, blanks around) made whole, else `otherwise`.
+inline qint64 batchNumberCell(const QString& cell, qint64 otherwise)
+{
+    const QString t = cell.trimmed();
+    int digits = 0, points = 0;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (i == 0 && (c == u'+' || c == u'-'))
+            continue;
+        if (c >= u'0' && c <= u'9')
+            ++digits;
+        else if (c == u'.')
+            ++points;
+        else
+            return otherwise;
+    }
+    if (digits == 0 || points > 1)
+        return otherwise;
+    return plat::text::Trunc(plat::text::Val(t));
+}
+
 inline QStringList batchResult(const QString& usSku, qint64 qty, const QString& day,
                                const QString& month, const QString& year, qint64 position,
                                const QString& recLoc, int currentYear)

@@ -224,13 +224,13 @@ TEST_F(CsvCatalogue, QuantitiesAndLocationsThatAreNotNumbers)
     } cases[] = {
         {2, "abc", "Err-WS Qty"},   {2, "", "Err-WS Qty"},       {2, "40 cases", "Err-WS Qty"},
         {2, "4O", "Err-WS Qty"},    {2, "$40", "Err-WS Qty"},    {2, "1e3", "Err-WS Qty"},
-        {2, "+40", "Err-WS Qty"},   {2, "0x10", "Err-WS Qty"},   {2, "-", "Err-WS Qty"},
+        {2, "+40", "OK"},           {2, "0x10", "Err-WS Qty"},   {2, "-", "Err-WS Qty"},
         {2, "\"40\"", "Err-WS Qty"}, {2, "40.7", "OK"},          {2, "9999", "OK"},
         {2, "007", "OK"},
         {8, "", "Err-Dest"},        {8, "abc", "Err-Dest"},      {8, "Plant 3", "Err-Dest"},
         {8, "3rd", "Err-Dest"},     {8, "VD", "Err-Dest"},       {8, "-1", "Err-Dest"},
         {8, "7", "Err-Dest"},       {8, "6.9", "OK"},            {8, "0", "OK"},
-        {8, "3", "OK"},
+        {8, "3", "OK"},             {2, "-3", "Err-WS Qty"},     {2, "4.0.0", "Err-WS Qty"},
     };
     QByteArray file;
     QStringList expected;
