@@ -61,6 +61,8 @@ QString notPrintedMessage(const std::vector<NotPrintedRow>& rows)
 
 namespace {
 BatchRunTarget* g_run = nullptr;  // the run in progress, for PrintBatchItem
+const QString kNoRowOk = QStringLiteral(
+    "No label was printed: no row has the status \"OK\". Press \"Calculate\" first.");
 }
 
 void BatchPrint::PrintBatch_Action()
@@ -78,13 +80,22 @@ void BatchPrint::PrintBatch_Action()
     // page setup string when no batch page setup was confirmed.
     BatchRunTarget run(*print::batchPrinterSetup());
     g_run = &run;
+    struct EndOfRun {
+        ~EndOfRun()
+        {
+            g_run = nullptr;
+            Module1::FirstPrint = false;
+        }
+    } endOfRun;
     std::vector<NotPrintedRow> notPrinted;
+    int rowsOk = 0;
     for (int row = 0; row < model_.listCount(); ++row) {
         const BatchRow& r = model_.row(row);
         const QString usSku = r.cell(0);
         try {
             const ProductionDate date = productionDate(r.cell(7));
             if (r.cellView(kStatusColumn) == status::kOk) {
+                ++rowsOk;
                 const QStringList result =
                     CalcForBatch(usSku, quantityOfCell(r.cell(2)), date.day, date.month,
                                  date.year, positionOfCell(r.cell(8)), r.cell(9));
@@ -111,10 +122,11 @@ void BatchPrint::PrintBatch_Action()
         }
         Module1::FirstPrint = false;
     }
-    g_run = nullptr;
-    Module1::FirstPrint = false;
     if (!notPrinted.empty())
         plat::dialogs().messageDialog(1, notPrintedMessage(notPrinted));
+    else if (rowsOk == 0)
+        // Rows read from a new file carry no status until "Calculate" gives them one.
+        plat::dialogs().messageDialog(1, kNoRowOk);
 }
 
 QString BatchPrint::PrintBatchItem(const BatchLabelFields& fields)

@@ -174,11 +174,14 @@ TEST_F(BatchPrintTest, RowZeroSkippedGivesNoDialog)
     EXPECT_EQ(decoded(pages.images[0]), (std::set<QString>{"0399EGC1255", "Q0040C"}));
     EXPECT_EQ(decoded(pages.images[1]), (std::set<QString>{"1234AB 0012", "Q0007C"}));
 
-    // Rows not yet calculated (empty status) print nothing, and an empty date does no harm.
+    // Rows not yet calculated (empty status) print nothing, and an empty date does no harm;
+    // the user is told that nothing was printed rather than left to think it was.
     dialogs.shown.clear();
     load(QByteArray("399EGC1255,1,40,0,V,P,M,,0,TARNEL 1008\n") + kRowA, false);
     printBatch();
-    EXPECT_TRUE(dialogs.kinds().empty());
+    EXPECT_EQ(dialogs.kinds(), std::vector<QString>{"messageDialog"});
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_TRUE(dialogs.messages()[0].startsWith(QStringLiteral("No label was printed")));
     EXPECT_EQ(pages.images.size(), 2u);
 }
 
