@@ -1,5 +1,6 @@
 // Drawing one label page, and one complete "Print Label" job to a PDF file.
 // Targets on this machine: at most 2 ms a page drawn, 10 ms a job.
+#include "tests/support/sample_label.h"
 #include "platform/dialogs.h"
 #include "platform/graphics.h"
 #include "platform/printer.h"
@@ -14,24 +15,7 @@
 
 namespace {
 
-print::LabelFields sampleLabel()
-{
-    print::LabelFields f;
-    f.status = QStringLiteral("Status: OK!");
-    f.sapMatNum = QStringLiteral("10203040");
-    f.description = QStringLiteral("Garden hose 25 ft");
-    f.qty = QStringLiteral("40");
-    f.partialQty = QStringLiteral("12");
-    f.destination = QStringLiteral("1008");
-    f.dc = QStringLiteral("VD6005");
-    f.vendorId = QStringLiteral("77123");
-    f.poNumber = QStringLiteral("4500012345");
-    f.madeIn = QStringLiteral("USA");
-    f.usStockNum = QStringLiteral("0399EGC1255");
-    f.usSku = QStringLiteral("399EGC1255");
-    f.wq = QStringLiteral("Q0040C");
-    return f;
-}
+using testing_support::sampleLabel;
 
 // A label page in an image at `dpi`, white at start.
 struct ImageParts {

@@ -2,6 +2,7 @@
 // their good paths and on their failures. Each operation runs once first (Qt opens some
 // handles of its own on first use: fonts, the printing system), then several times more;
 // the process must hold no more handles after the repeats than before them.
+#include "tests/support/sample_label.h"
 #include "entry/vendor_file.h"
 #include "platform/printer.h"
 #include "print/label_page.h"
@@ -20,25 +21,7 @@ const QByteArray kRows =
     "1234AB12,100235,7,3,V2,PO2,Mexico,2/29/16,5,PELLARY 1009,Red widget\n"
     "77XY3,100236,40.7,0,V3,PO3,Canada,12/31/2020,6,VESSMOOR 1020,Green\n";
 
-// A label as "Calculate" leaves it.
-print::LabelFields sampleLabel()
-{
-    print::LabelFields f;
-    f.status = QStringLiteral("Status: OK!");
-    f.sapMatNum = QStringLiteral("10203040");
-    f.description = QStringLiteral("Garden hose 25 ft");
-    f.qty = QStringLiteral("40");
-    f.partialQty = QStringLiteral("12");
-    f.destination = QStringLiteral("1008");
-    f.dc = QStringLiteral("VD6005");
-    f.vendorId = QStringLiteral("77123");
-    f.poNumber = QStringLiteral("4500012345");
-    f.madeIn = QStringLiteral("USA");
-    f.usStockNum = QStringLiteral("0399EGC1255");
-    f.usSku = QStringLiteral("399EGC1255");
-    f.wq = QStringLiteral("Q0040C");
-    return f;
-}
+using testing_support::sampleLabel;
 
 // The handles held once Qt's worker threads have ended: drawing a page may hand parts of
 // an image to the global thread pool, whose threads hold a handle each while they wait

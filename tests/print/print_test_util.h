@@ -1,6 +1,7 @@
 #pragma once
 // Shared pieces of the printing tests: the sample label, fresh print settings, and
 // looking at parts of a printed page.
+#include "tests/support/sample_label.h"
 #include "print/label_page.h"
 #include "print/print_settings.h"
 
@@ -10,25 +11,7 @@
 
 namespace print_test {
 
-// A label as "Calculate" leaves it, with the label data of the sample product.
-inline print::LabelFields sampleLabel()
-{
-    print::LabelFields f;
-    f.status = QStringLiteral("Status: OK!");
-    f.sapMatNum = QStringLiteral("10203040");
-    f.description = QStringLiteral("Garden hose 25 ft");
-    f.qty = QStringLiteral("40");
-    f.partialQty = QStringLiteral("12");
-    f.destination = QStringLiteral("1008");
-    f.dc = QStringLiteral("VD6005");
-    f.vendorId = QStringLiteral("77123");
-    f.poNumber = QStringLiteral("4500012345");
-    f.madeIn = QStringLiteral("USA");
-    f.usStockNum = QStringLiteral("0399EGC1255");
-    f.usSku = QStringLiteral("399EGC1255");
-    f.wq = QStringLiteral("Q0040C");
-    return f;
-}
+using testing_support::sampleLabel;
 
 // Every test starts a new run: no page setup chosen, no batch setup.
 class FreshRun : public ::testing::Test {
