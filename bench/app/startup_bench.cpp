@@ -3,6 +3,8 @@
 // in DISPLAY, closes each window as a user would (WM_DELETE_WINDOW) and checks exit code 0.
 // Prints every run and the minimum, median and maximum in milliseconds.
 //   startup_bench OXTRELL [RUNS]
+#include "tests/support/x11_close.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <algorithm>
@@ -46,14 +48,7 @@ bool nextEvent(Display* dpy, XEvent* ev, Clock::time_point deadline)
 
 void closeWindow(Display* dpy, Window w)
 {
-    XEvent ev{};
-    ev.xclient.type = ClientMessage;
-    ev.xclient.window = w;
-    ev.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
-    ev.xclient.format = 32;
-    ev.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy, "WM_DELETE_WINDOW", False));
-    ev.xclient.data.l[1] = CurrentTime;
-    XSendEvent(dpy, w, False, NoEventMask, &ev);
+    testing_support::sendDeleteWindow(dpy, w);
     XFlush(dpy);
 }
 

@@ -7,6 +7,8 @@
 #include "app/menubar1.h"
 
 #include <QApplication>
+#include "tests/support/x11_close.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <cstdio>
@@ -40,14 +42,7 @@ int withWindow(const char* command, const char* id)
     const Window w = std::strtoul(id, nullptr, 0);
     int rc = 0;
     if (std::strcmp(command, "close") == 0) {
-        XEvent ev{};
-        ev.xclient.type = ClientMessage;
-        ev.xclient.window = w;
-        ev.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
-        ev.xclient.format = 32;
-        ev.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy, "WM_DELETE_WINDOW", False));
-        ev.xclient.data.l[1] = CurrentTime;
-        XSendEvent(dpy, w, False, NoEventMask, &ev);
+        testing_support::sendDeleteWindow(dpy, w);
         XSync(dpy, False);
     } else if (std::strcmp(command, "hints") == 0) {
         XSizeHints hints{};
