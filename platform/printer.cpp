@@ -234,10 +234,9 @@ std::unique_ptr<QFile> newFileBeside(const QString& target)
     return nullptr;
 }
 
-// Whether `pdf` is a whole PDF document: its header, and at its end the cross-reference
-// table that its trailer points to and the end-of-file mark. A file cut short (a full disk)
-// fails this.
-bool wholePdf(const QByteArray& pdf)
+}  // namespace
+
+bool isWholePdf(const QByteArray& pdf)
 {
     if (!pdf.startsWith("%PDF-"))
         return false;
@@ -255,6 +254,8 @@ bool wholePdf(const QByteArray& pdf)
         pdf.mid(mark + 9, end - 5 - mark - 9).trimmed().toLongLong(&ok);
     return ok && offset > 0 && offset < mark && pdf.mid(offset, 4) == "xref";
 }
+
+namespace {
 
 QString errnoText(int e) { return QString::fromLocal8Bit(std::strerror(e)); }
 
@@ -387,7 +388,7 @@ private:
     {
         if (!toFile()) {
             const QByteArray pdf = static_cast<QBuffer*>(device.get())->data();
-            if (!wholePdf(pdf)) {
+            if (!isWholePdf(pdf)) {
                 *why = QStringLiteral("the document could not be made whole");
                 return false;
             }
@@ -400,7 +401,7 @@ private:
         const QString writeError = file->errorString();
         file->close();
         QFile back(file->fileName());
-        if (!flushed || !back.open(QIODevice::ReadOnly) || !wholePdf(back.readAll())) {
+        if (!flushed || !back.open(QIODevice::ReadOnly) || !isWholePdf(back.readAll())) {
             *why = QStringLiteral("the file could not be written whole (%1); an earlier file of "
                                   "that name is kept")
                        .arg(flushed ? QStringLiteral("it was cut short") : writeError);

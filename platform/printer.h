@@ -63,6 +63,11 @@ public:
 // Whether two page sizes are the same paper, within half a point.
 bool samePaper(const QPageSize& a, const QPageSize& b);
 
+// Whether `pdf` is a whole PDF document: its header, and at its end the cross-reference
+// table that its trailer points to and the end-of-file mark. A document cut short (a full
+// disk) is not.
+bool isWholePdf(const QByteArray& pdf);
+
 // A page on the printer or PDF file of `setup`, drawn in points from the page's top-left
 // corner; null when the printer or the file cannot be opened (a printer that cannot be
 // found, is stopped or refuses jobs), with the reason in `error`. No dialog is shown.
