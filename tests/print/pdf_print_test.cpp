@@ -228,3 +228,38 @@ TEST_F(PdfPrint, PageIsSentWhenReleasedAndDiscardedPageLeavesNoFile)
     EXPECT_FALSE(QFile::exists(setup.outputFileName));
     EXPECT_TRUE(dialogs.messages().empty());
 }
+
+TEST_F(PdfPrint, OnlyAWholeDocumentCountsAsWritten)
+{
+    plat::PrinterSetup setup;
+    setup.outputFileName = dir.filePath(QStringLiteral("whole.pdf"));
+    {
+        QString error;
+        auto page = plat::openPrinterPage(setup, &error);
+        ASSERT_TRUE(page) << error.toStdString();
+        page->drawString(QStringLiteral("0399EGC1255"), 50, 50);
+        ASSERT_TRUE(page->finish()) << page->error().toStdString();
+    }
+    QFile file(setup.outputFileName);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    ASSERT_TRUE(plat::isWholePdf(whole));
+
+    const qsizetype xref = whole.lastIndexOf("\nxref") + 1;
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cut[] = {
+        {"empty", QByteArray()},
+        {"cut in the middle", whole.left(whole.size() / 2)},
+        {"without its end-of-file mark", whole.left(whole.lastIndexOf("%%EOF"))},
+        {"cut before its last byte of the mark", whole.left(whole.lastIndexOf("%%EOF") + 4)},
+        {"cut in its cross-reference table", whole.left(xref + 20)},
+        {"another document's trailer pointing elsewhere",
+         QByteArray(whole).replace(xref, 4, "XXXX")},
+        {"no header", whole.mid(1)},
+    };
+    for (const auto& c : cut)
+        EXPECT_FALSE(plat::isWholePdf(c.bytes)) << c.what;
+    EXPECT_TRUE(plat::isWholePdf(whole + "\r\n")) << "a line end after the mark is allowed";
+}

@@ -1,0 +1,166 @@
+// "Print Batch" through Qt's own page setup and print dialogs, answered while they are open,
+// printing to PDF files that are read back.
+#include "batch/batch_print.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/printer.h"
+#include "print/print_settings.h"
+#include "tests/support/modal_script.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+
+using batch::BatchPrint;
+using testing_support::ModalScript;
+using testing_support::pdfInfo;
+
+namespace {
+
+const QByteArray kRows =
+    "399EGC1255,100234,40,0,V1001,PO55501,USA,1/5/2016,0,TARNEL 1008,Blue widget\n"
+    "1234AB12,100235,7,3,V1002,PO55502,Mexico,2/29/16,5,PELLARY 1009,Red widget\n"
+    "77XY3,100236,40.7,0,V1003,PO55503,Canada,12/31/2020,6,VESSMOOR 1020,Green\n";
+
+// Qt's dialogs, but for the CSV file, which is chosen here.
+class QtDialogsWithFile : public plat::QtDialogs {
+public:
+    std::optional<QString> openFile(const QString&, const QString&, const QString&) override
+    {
+        return path;
+    }
+    QString path;
+};
+
+class BatchRealDialogs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        plat::setClock([] { return QDateTime(QDate(2024, 6, 1), QTime(12, 0)); });
+        reset();
+        plat::setDialogs(&qt);
+        w = BatchPrint::open({});
+        qt.path = dir.filePath(QStringLiteral("rows.csv"));
+        QFile f(qt.path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(kRows);
+        f.close();
+        w->CheckBox1->setChecked(false);
+        w->ReadCSV1->click();
+        w->CalculateBatch->click();
+        ASSERT_TRUE(w->PrintBatch->isEnabled());
+    }
+    void TearDown() override
+    {
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        plat::setDialogs(nullptr);
+        plat::setClock({});
+        reset();
+    }
+    static void reset()
+    {
+        Module1::gPrintSettings.clear();
+        Module1::g_PageSetup.reset();
+        Module1::FirstPrint = false;
+    }
+    // The PDF files in the folder, by name.
+    QStringList pdfs() const
+    {
+        return QDir(dir.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+    }
+
+    QTemporaryDir dir;
+    QtDialogsWithFile qt;
+    BatchPrint* w = nullptr;
+};
+
+}  // namespace
+
+TEST_F(BatchRealDialogs, EveryLabelIsOnThePageConfirmedInPageSetup)
+{
+    struct Case {
+        const char* what;
+        std::function<void(ModalScript&)> pageSetup;
+        QSizeF printed;
+    };
+    const Case cases[] = {
+        {"confirmed unchanged", [](ModalScript& s) { s.confirmPageSetup(); }, {432, 288}},
+        {"custom 300 x 200 points",
+         [](ModalScript& s) {
+             s.choosePageSetup(QPageLayout(QPageSize(QSizeF(200, 300), QPageSize::Point, QString(),
+                                                     QPageSize::ExactMatch),
+                                           QPageLayout::Landscape, QMarginsF()));
+         },
+         {300, 200}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset();
+        for (const QString& name : pdfs())
+            QFile::remove(dir.filePath(name));
+        {
+            ModalScript script;
+            c.pageSetup(script);
+            script.printToFile(dir.filePath(QStringLiteral("labels.pdf")));
+            w->PrintBatch->click();
+        }
+        const QStringList files = pdfs();
+        ASSERT_EQ(files.size(), 3) << files.join(QLatin1Char(' ')).toStdString();
+        for (const QString& name : files) {
+            const auto info = pdfInfo(dir.filePath(name));
+            EXPECT_EQ(info.pages, 1) << name.toStdString();
+            EXPECT_NEAR(info.pageSize.width(), c.printed.width(), 0.5) << name.toStdString();
+            EXPECT_NEAR(info.pageSize.height(), c.printed.height(), 0.5) << name.toStdString();
+        }
+    }
+}
+
+TEST_F(BatchRealDialogs, FilesCutShortAreReportedAndEarlierFilesKept)
+{
+    Module1::gPrintSettings = plat::PrinterSetup().setupString();
+    const QString first = dir.filePath(QStringLiteral("labels.pdf"));
+    for (const QString& path : {first, dir.filePath(QStringLiteral("labels-2.pdf"))}) {
+        QFile earlier(path);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("an earlier file");
+    }
+    std::vector<QString> messages;
+    {
+        ModalScript script;
+        script.printToFile(first);
+        script.readMessage(&messages);
+        // A disk that takes only 4,000 bytes more; writes then fail instead of ending the
+        // program.
+        rlimit saved{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 4000;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        w->PrintBatch->click();
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+    }
+    ASSERT_EQ(messages.size(), 1u);
+    for (const char* row : {"Row 1 ", "Row 2 ", "Row 3 "})
+        EXPECT_TRUE(messages[0].contains(QLatin1String(row))) << messages[0].toStdString();
+    for (const QString& name : {QStringLiteral("labels.pdf"), QStringLiteral("labels-2.pdf")}) {
+        QFile kept(dir.filePath(name));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray("an earlier file")) << name.toStdString();
+    }
+    // No file half-written, nothing left over.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+              (QStringList{QStringLiteral("labels-2.pdf"), QStringLiteral("labels.pdf"),
+                           QStringLiteral("rows.csv")}));
+}

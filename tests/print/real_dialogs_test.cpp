@@ -1,0 +1,219 @@
+// "Page Setup...", "Print Label" and "Text Only" through Qt's own page setup and print
+// dialogs, answered while they are open, printing to PDF files that are read back.
+#include "platform/dialogs.h"
+#include "platform/printer.h"
+#include "print/label_page.h"
+#include "print/print_settings.h"
+#include "tests/print/print_test_util.h"
+#include "tests/support/modal_script.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+
+using testing_support::ModalScript;
+using testing_support::pdfInfo;
+
+namespace {
+
+const QPageLayout kDefaultLayout = plat::PrinterSetup().pageLayout;
+
+QPageLayout layoutOf(QSizeF portraitPoints, QPageLayout::Orientation o)
+{
+    return QPageLayout(QPageSize(portraitPoints, QPageSize::Point, QString(), QPageSize::ExactMatch),
+                       o, QMarginsF(), QPageLayout::Point);
+}
+QPageLayout layoutOf(QPageSize::PageSizeId id, QPageLayout::Orientation o)
+{
+    return QPageLayout(QPageSize(id), o, QMarginsF(), QPageLayout::Point);
+}
+
+// The page size stored by the last confirmed page setup, in points as the page stands.
+QSizeF storedPage()
+{
+    plat::PrinterSetup s;
+    EXPECT_TRUE(s.setSetupString(Module1::gPrintSettings)) << Module1::gPrintSettings.toStdString();
+    return s.pageLayout.fullRectPoints().size();
+}
+
+void expectPageSize(const QString& pdf, QSizeF points)
+{
+    const auto info = pdfInfo(pdf);
+    EXPECT_EQ(info.pages, 1) << pdf.toStdString();
+    EXPECT_NEAR(info.pageSize.width(), points.width(), 0.5) << pdf.toStdString();
+    EXPECT_NEAR(info.pageSize.height(), points.height(), 0.5) << pdf.toStdString();
+}
+
+struct Command {
+    const char* name;
+    std::function<void()> run;
+};
+const Command kCommands[] = {
+    {"Print Label", [] { print::printLabelCommand(print_test::sampleLabel()); }},
+    {"Text Only",
+     [] { print::printTextOnlyCommand(print_test::sampleLabel(), QDateTime(QDate(2024, 6, 1), QTime(9, 30))); }},
+};
+
+class RealDialogs : public print_test::FreshRun {
+protected:
+    void SetUp() override
+    {
+        FreshRun::SetUp();
+        plat::setDialogs(nullptr);  // Qt's own dialogs
+        ASSERT_TRUE(dir.isValid());
+    }
+    QString file(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    QTemporaryDir dir;
+};
+
+}  // namespace
+
+TEST_F(RealDialogs, PageSetupOpensOnTheLabelPageAndKeepsItWhenConfirmedUnchanged)
+{
+    QString shownName;
+    QSizeF shownSize;
+    {
+        ModalScript script;
+        script.then(ModalScript::Kind::PageSetup, [&](QDialog* d) {
+            shownName = ModalScript::panelPaperName(d);
+            shownSize = ModalScript::panelPaperPoints(d);
+            d->accept();
+        });
+        EXPECT_TRUE(print::SetupPageSetup_Action());
+    }
+    // Not Letter: the 4 x 6 inch paper, shown as the page stands (landscape).
+    EXPECT_NE(shownName, QStringLiteral("Letter / ANSI A"));
+    EXPECT_NEAR(shownSize.width(), 432, 0.5);
+    EXPECT_NEAR(shownSize.height(), 288, 0.5);
+    EXPECT_EQ(storedPage(), QSizeF(432, 288));
+    plat::PrinterSetup stored;
+    ASSERT_TRUE(stored.setSetupString(Module1::gPrintSettings));
+    EXPECT_EQ(stored.pageLayout.orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(stored.pageLayout.pageSize().name(), kDefaultLayout.pageSize().name());
+}
+
+TEST_F(RealDialogs, ThePageConfirmedInPageSetupIsThePagePrinted)
+{
+    struct Case {
+        const char* what;
+        std::function<void(ModalScript&)> pageSetup;
+        QSizeF printed;
+    };
+    const Case cases[] = {
+        {"confirmed unchanged", [](ModalScript& s) { s.confirmPageSetup(); }, {432, 288}},
+        {"custom 300 x 200 points",
+         [](ModalScript& s) { s.choosePageSetup(layoutOf(QSizeF(200, 300), QPageLayout::Landscape)); },
+         {300, 200}},
+        {"A6 landscape",
+         [](ModalScript& s) { s.choosePageSetup(layoutOf(QPageSize::A6, QPageLayout::Landscape)); },
+         QPageSize(QPageSize::A6).sizePoints().transposed()},
+    };
+    for (const Case& c : cases) {
+        for (const Command& command : kCommands) {
+            SCOPED_TRACE(std::string(c.what) + ", " + command.name);
+            reset();
+            const QString first = file("first.pdf"), second = file("second.pdf");
+            QFile::remove(first);
+            QFile::remove(second);
+            {
+                // The first print of a run asks for the page setup, then the print dialog.
+                ModalScript script;
+                c.pageSetup(script);
+                script.printToFile(first);
+                command.run();
+            }
+            expectPageSize(first, c.printed);
+            {
+                // The next restores the stored page setup: the print dialog only.
+                ModalScript script;
+                script.printToFile(second);
+                command.run();
+            }
+            expectPageSize(second, c.printed);
+        }
+    }
+}
+
+TEST_F(RealDialogs, PrintDialogPropertiesKeepThePageUnlessTheUserChangesIt)
+{
+    // Opened and confirmed as they are: the label page.
+    {
+        ModalScript script;
+        script.confirmPageSetup();
+        script.printToFileThroughProperties(file("unchanged.pdf"), [](QDialog* d) { d->accept(); });
+        print::printLabelCommand(print_test::sampleLabel());
+    }
+    expectPageSize(file("unchanged.pdf"), {432, 288});
+
+    // Opened and cancelled: the label page.
+    {
+        ModalScript script;
+        script.printToFileThroughProperties(file("cancelled.pdf"), [](QDialog* d) {
+            ModalScript::setPanel(d, layoutOf(QPageSize::A5, QPageLayout::Portrait));
+            d->reject();
+        });
+        print::printLabelCommand(print_test::sampleLabel());
+    }
+    expectPageSize(file("cancelled.pdf"), {432, 288});
+
+    // A5 chosen there: that job is A5; the page setup stays, so the next job is the label.
+    {
+        ModalScript script;
+        script.printToFileThroughProperties(file("a5.pdf"), [](QDialog* d) {
+            ModalScript::setPanel(d, layoutOf(QPageSize::A5, QPageLayout::Portrait));
+            d->accept();
+        });
+        print::printLabelCommand(print_test::sampleLabel());
+    }
+    expectPageSize(file("a5.pdf"), QPageSize(QPageSize::A5).sizePoints());
+    {
+        ModalScript script;
+        script.printToFile(file("after.pdf"));
+        print::printTextOnlyCommand(print_test::sampleLabel(), QDateTime::currentDateTime());
+    }
+    expectPageSize(file("after.pdf"), {432, 288});
+}
+
+TEST_F(RealDialogs, FileCutShortIsReportedAndTheEarlierFileKept)
+{
+    Module1::gPrintSettings = plat::PrinterSetup().setupString();
+    for (const Command& command : kCommands) {
+        SCOPED_TRACE(command.name);
+        const QString pdf = file("label.pdf");
+        {
+            QFile earlier(pdf);
+            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+            earlier.write("the earlier file");
+        }
+        std::vector<QString> messages;
+        {
+            ModalScript script;
+            script.printToFile(pdf);
+            script.readMessage(&messages);
+            // A disk that takes only 4,000 bytes more; the write then fails instead of
+            // ending the program.
+            rlimit saved{};
+            ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+            const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit small = saved;
+            small.rlim_cur = 4000;
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+            command.run();
+            setrlimit(RLIMIT_FSIZE, &saved);
+            std::signal(SIGXFSZ, oldHandler);
+        }
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_TRUE(messages[0].contains(pdf)) << messages[0].toStdString();
+        QFile kept(pdf);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray("the earlier file"));
+        // Nothing else is left in the folder.
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                  QStringList{QStringLiteral("label.pdf")});
+    }
+}
