@@ -41,16 +41,15 @@ QPolygonF convexHull(std::vector<QPointF> pts)
 }
 
 // The ink of a picture, inside `source`, as rectangles of whole pixels, for a picture of
-// black ink either on a clear ground (ink where a pixel is at least half opaque) or on an
-// opaque white ground, as a barcode generator's bitmap comes (ink where an opaque grey pixel
-// is at least half dark). Soft edges are thus cut at half; rows with the same runs are
-// merged into one rectangle.
+// black ink either on a clear ground (ink where a pixel is at least half opaque: soft edges
+// are cut at half) or on an opaque white ground, every pixel black or white, as a barcode
+// generator's bitmap comes. Rows with the same runs are merged into one rectangle.
 struct Ink {
     std::vector<QRect> rects;
     bool opaqueGround = false;  // the ground is white paper that covers what lies under it
 };
-// None when the picture holds a colour or a see-through pixel that is not black, or would
-// need more than `maxRects` rectangles.
+// None when the picture holds another colour or grey, mixes see-through pixels with white
+// ones, or would need more than `maxRects` rectangles.
 std::optional<Ink> inkRects(const QImage& picture, const QRect& source, size_t maxRects)
 {
     if (picture.format() != QImage::Format_ARGB32_Premultiplied
@@ -77,13 +76,13 @@ std::optional<Ink> inkRects(const QImage& picture, const QRect& source, size_t m
                 if (!(p & 0x00FFFFFF)) {  // black (premultiplied or not)
                     isInk = qAlpha(p) >= 128;
                     seeThrough = seeThrough || qAlpha(p) < 255;
-                } else if (qAlpha(p) == 255 && qRed(p) == qGreen(p) && qGreen(p) == qBlue(p)) {
-                    isInk = qGreen(p) < 128;
+                } else if (p == 0xFFFFFFFF) {  // opaque white
+                    isInk = false;
                     ink.opaqueGround = true;
                 } else {
                     return std::nullopt;
                 }
-                if (seeThrough && ink.opaqueGround)  // grey paper with holes in it
+                if (seeThrough && ink.opaqueGround)  // white paper with holes in it
                     return std::nullopt;
                 if (isInk && start < 0)
                     start = x;

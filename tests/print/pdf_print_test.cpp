@@ -114,17 +114,20 @@ TEST_F(PdfPrint, InkPictureCoversOnlyWhereItHasInk)
 {
     // A picture half black ink, half ground, drawn over a grey field and scaled 2 x. A clear
     // ground lets the field show through; a white one (a barcode bitmap) covers it, as it
-    // does on an image. Either way the ink goes into the file as filled rectangles.
+    // does on an image. Either way the ink goes into the file as filled rectangles; a grey
+    // ground is a picture like any other, kept as it is.
     struct Case {
         const char* name;
         QImage::Format format;
         QColor ground;
         int groundGrey;  // what the page shows where the picture has no ink
+        bool rects;
     };
     const Case cases[] = {
-        {"clear", QImage::Format_ARGB32_Premultiplied, Qt::transparent, 128},
-        {"white", QImage::Format_RGB32, Qt::white, 255},
-        {"white, alpha channel", QImage::Format_ARGB32, Qt::white, 255},
+        {"clear", QImage::Format_ARGB32_Premultiplied, Qt::transparent, 128, true},
+        {"white", QImage::Format_RGB32, Qt::white, 255, true},
+        {"white, alpha channel", QImage::Format_ARGB32, Qt::white, 255, true},
+        {"grey", QImage::Format_RGB32, QColor(200, 200, 200), 200, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,7 +150,7 @@ TEST_F(PdfPrint, InkPictureCoversOnlyWhereItHasInk)
         }
         QFile file(setup.outputFileName);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_FALSE(file.readAll().contains("/Subtype /Image"));
+        EXPECT_EQ(file.readAll().contains("/Subtype /Image"), !c.rects);
         const QString prefix = dir.filePath(QStringLiteral("ink"));
         run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"),
                                          QStringLiteral("-png"), QStringLiteral("-singlefile"),
@@ -156,9 +159,11 @@ TEST_F(PdfPrint, InkPictureCoversOnlyWhereItHasInk)
         ASSERT_FALSE(page.isNull());
         EXPECT_EQ(qGray(page.pixel(20, 20)), 128);   // the field
         EXPECT_EQ(qGray(page.pixel(70, 100)), 0);    // ink
-        EXPECT_EQ(qGray(page.pixel(98, 100)), 0);    // ink up to its edge at 100
-        EXPECT_EQ(qGray(page.pixel(101, 100)), c.groundGrey);  // the ground
-        EXPECT_EQ(qGray(page.pixel(148, 148)), c.groundGrey);
+        if (c.rects) {  // a crisp edge at 100
+            EXPECT_EQ(qGray(page.pixel(98, 100)), 0);
+            EXPECT_EQ(qGray(page.pixel(101, 100)), c.groundGrey);
+        }
+        EXPECT_EQ(qGray(page.pixel(148, 148)), c.groundGrey);  // the ground
         EXPECT_EQ(qGray(page.pixel(151, 151)), 128);  // the field beyond the picture
     }
 }
