@@ -40,18 +40,25 @@ QPolygonF convexHull(std::vector<QPointF> pts)
     return QPolygonF(QList<QPointF>(hull.begin(), hull.end()));
 }
 
-// The ink of a picture of black ink on a clear ground, inside `source`, as rectangles of
-// whole pixels: ink where a pixel is at least half opaque (soft edges are cut at half),
-// rows with the same runs merged into one rectangle. None when the picture holds another
-// colour, cannot be transparent, or would need more than `maxRects` rectangles.
-std::optional<std::vector<QRect>> inkRects(const QImage& picture, const QRect& source,
-                                           size_t maxRects)
+// The ink of a picture, inside `source`, as rectangles of whole pixels, for a picture of
+// black ink either on a clear ground (ink where a pixel is at least half opaque: soft edges
+// are cut at half) or on an opaque white ground, every pixel black or white, as a barcode
+// generator's bitmap comes. Rows with the same runs are merged into one rectangle.
+struct Ink {
+    std::vector<QRect> rects;
+    bool opaqueGround = false;  // the ground is white paper that covers what lies under it
+};
+// None when the picture holds another colour or grey, mixes see-through pixels with white
+// ones, or would need more than `maxRects` rectangles.
+std::optional<Ink> inkRects(const QImage& picture, const QRect& source, size_t maxRects)
 {
     if (picture.format() != QImage::Format_ARGB32_Premultiplied
-        && picture.format() != QImage::Format_ARGB32)
+        && picture.format() != QImage::Format_ARGB32 && picture.format() != QImage::Format_RGB32)
         return std::nullopt;
     const QRect area = source & picture.rect();
-    std::vector<QRect> rects;
+    Ink ink;
+    bool seeThrough = false;  // a pixel less than opaque: the ground must be clear
+    std::vector<QRect>& rects = ink.rects;
     std::vector<std::pair<int, int>> open, row;  // runs [x0, x1) of the band and of the row
     int bandTop = area.top();
     auto flush = [&](int bottom) {
@@ -65,12 +72,21 @@ std::optional<std::vector<QRect>> inkRects(const QImage& picture, const QRect& s
             int start = -1;
             for (int x = area.left(); x <= area.right(); ++x) {
                 const QRgb p = src[x];
-                if (p & 0x00FFFFFF)  // not black (premultiplied or not)
+                bool isInk;
+                if (!(p & 0x00FFFFFF)) {  // black (premultiplied or not)
+                    isInk = qAlpha(p) >= 128;
+                    seeThrough = seeThrough || qAlpha(p) < 255;
+                } else if (p == 0xFFFFFFFF) {  // opaque white
+                    isInk = false;
+                    ink.opaqueGround = true;
+                } else {
                     return std::nullopt;
-                const bool ink = qAlpha(p) >= 128;
-                if (ink && start < 0)
+                }
+                if (seeThrough && ink.opaqueGround)  // white paper with holes in it
+                    return std::nullopt;
+                if (isInk && start < 0)
                     start = x;
-                else if (!ink && start >= 0) {
+                else if (!isInk && start >= 0) {
                     row.emplace_back(start, x);
                     start = -1;
                 }
@@ -86,7 +102,7 @@ std::optional<std::vector<QRect>> inkRects(const QImage& picture, const QRect& s
             bandTop = y;
         }
     }
-    return rects;
+    return ink;
 }
 
 }  // namespace
@@ -283,19 +299,23 @@ void Graphics::drawPicture(const QImage& picture, int x, int y, int destWidth, i
     // a PDF would otherwise carry it JPEG-compressed, blurring the bars.
     const QRectF dest(x, y, destWidth, destHeight);
     const QRectF source(sourceX, sourceY, sourceWidth, sourceHeight);
-    // On a printer, a picture of black ink on a clear ground (a barcode) goes out as filled
-    // rectangles, its soft edges cut at half: the printer then places every bar edge at its
-    // own resolution, nothing is resampled or compressed, and the file stays small.
+    // On a printer, a picture of black ink on a clear or a white ground (a barcode) goes out
+    // as filled rectangles, its soft edges cut at half: the printer then places every bar
+    // edge at its own resolution, nothing is resampled or compressed, and the file stays
+    // small. A white ground goes out as one white rectangle under the ink, covering what it
+    // covers on an image.
     if (painter_.paintEngine() && painter_.paintEngine()->type() == QPaintEngine::Pdf) {
-        const std::optional<std::vector<QRect>> ink = inkRects(picture, source.toRect(), 20000);
+        const std::optional<Ink> ink = inkRects(picture, source.toRect(), 20000);
         if (ink) {
             painter_.save();
             painter_.setPen(Qt::NoPen);
-            painter_.setBrush(QColor(Qt::black));
             painter_.translate(dest.topLeft());
             painter_.scale(dest.width() / source.width(), dest.height() / source.height());
             painter_.translate(-source.topLeft());
-            painter_.drawRects(ink->data(), int(ink->size()));
+            if (ink->opaqueGround)
+                painter_.fillRect(source & QRectF(picture.rect()), Qt::white);
+            painter_.setBrush(QColor(Qt::black));
+            painter_.drawRects(ink->rects.data(), int(ink->rects.size()));
             painter_.restore();
             return;
         }

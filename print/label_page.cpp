@@ -145,12 +145,41 @@ void drawLabelPage(plat::Graphics& g, const LabelFields& f, const LabelBarcodes&
     drawBarcode(g, b.qtyRight, 290, 90);
 }
 
+bool labelIsPrintable(const LabelFields& f)
+{
+    if (f.status != label::kStatusOk) {
+        plat::dialogs().msgBox(kNoValidLabel);
+        return false;
+    }
+    // "Calculate" leaves "Status: OK!" beside a field error code (more than 4 leading digits
+    // in the SKU, an empty quantity); printed, it would scan as the code.
+    struct Field {
+        const QString& text;
+        const QString& code;
+        const char* name;
+        const char* remedy;
+    };
+    const Field fields[] = {
+        {f.usStockNum, label::kErrUsSku, "U.S. stock number", "Correct the U.S. SKU"},
+        {f.wq, label::kErrQty, "wholesale quantity code", "Enter the wholesale quantity"},
+        {f.dc, label::kErrDate, "date code", "Correct the production date"},
+    };
+    for (const Field& field : fields) {
+        if (field.text == field.code) {
+            plat::dialogs().msgBox(
+                QStringLiteral("The label cannot be printed: the %1 reads \"%2\". %3 and press "
+                               "\"Calculate\" again.")
+                    .arg(QLatin1String(field.name), field.code, QLatin1String(field.remedy)));
+            return false;
+        }
+    }
+    return true;
+}
+
 void printLabelCommand(const LabelFields& fields)
 {
-    if (fields.status != label::kStatusOk) {
-        plat::dialogs().msgBox(kNoValidLabel);
+    if (!labelIsPrintable(fields))
         return;
-    }
     // Both barcodes are made before any dialog, so that a label that cannot be printed
     // whole starts no page.
     QString problem;

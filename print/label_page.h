@@ -74,9 +74,15 @@ void drawLabelPage(plat::Graphics& g, const LabelFields& fields, const LabelBarc
 // The text-only page.
 void drawTextOnlyPage(plat::Graphics& g, const LabelFields& fields, const QDateTime& pressed);
 
-// "Print Label": status test, page setup prologue, print dialog, the page.
+// The tests both print commands make before anything else: the status line reads
+// "Status: OK!" ("No valid Label to print!" when not), and no label data field holds a field
+// error code (a message naming the field when one does). False, once the message is shown,
+// when the label may not be printed.
+bool labelIsPrintable(const LabelFields& fields);
+
+// "Print Label": the tests above, page setup prologue, print dialog, the page.
 void printLabelCommand(const LabelFields& fields);
-// "Text Only": status test, page setup prologue, print dialog, the lines; `pressed` is the
+// "Text Only": the tests above, page setup prologue, print dialog, the lines; `pressed` is the
 // date and time of the button press.
 void printTextOnlyCommand(const LabelFields& fields, const QDateTime& pressed);
 

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <limits>
 
+namespace plat { class Graphics; }
+
 namespace print {
 
 // A computed coordinate or size cut toward zero to a whole number (-3.7 gives -3).
@@ -25,9 +27,14 @@ inline int cutToInt(double v)
                                   std::numeric_limits<int>::max()));
 }
 
-// The picture of `render`: its size times 4, texts in "Helvetica" first, then the bars;
-// rings and hexagons are not drawn, and pixels that nothing covers stay transparent.
-// Throws plat::picture::SizeError when the picture would be outside 1..32767 pixels a side.
+// Draws `render` four times enlarged on `g`: its texts in "Helvetica", black, each centred on
+// its X with its baseline 0.8 x its size below its Y, then its bars over them. Rings and
+// hexagons are not drawn.
+void drawBarcodeRender(plat::Graphics& g, const plat::barcode::Render& render);
+
+// The picture of `render`: its size times 4, the render drawn as above; pixels that nothing
+// covers stay transparent. Throws plat::picture::SizeError when the picture would be outside
+// 1..32767 pixels a side.
 QImage drawBarcodeRender(const plat::barcode::Render& render);
 
 // The label barcodes' scale: one module is exactly 4 pixels of the picture. A scale of 0.98

@@ -1,6 +1,5 @@
 #include "platform/dialogs.h"
 #include "platform/graphics.h"
-#include "label/label_rules.h"
 #include "print/label_page.h"
 #include "print/print_settings.h"
 
@@ -30,10 +29,8 @@ void drawTextOnlyPage(plat::Graphics& g, const LabelFields& f, const QDateTime& 
 
 void printTextOnlyCommand(const LabelFields& fields, const QDateTime& pressed)
 {
-    if (fields.status != label::kStatusOk) {
-        plat::dialogs().msgBox(QStringLiteral("No valid Label to print!"));
+    if (!labelIsPrintable(fields))
         return;
-    }
     const std::unique_ptr<plat::PrinterSetup> setup = pageSetupPrologue();
     if (!setup)
         return;

@@ -5,7 +5,10 @@
 #include "platform/clock.h"
 #include "platform/folders.h"
 #include "print/print_settings.h"
+#include "platform/printer.h"
+#include "tests/platform/qstring_print.h"
 #include "tests/support/image_page.h"
+#include "tests/support/pdf_raster.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/zbar_decode.h"
 
@@ -58,6 +61,34 @@ QImage blackAndWhite(const QImage& page)
             line[x] = line[x] < 128 ? 0 : 255;
     }
     return bw;
+}
+
+// Labels of varied stock numbers (11 and 8 characters, a blank padded in) and quantities.
+struct VariedRow {
+    const char* sku;
+    const char* qty;
+    const char* usStockNum;
+    const char* wq;
+};
+const VariedRow kVaried[] = {
+    {"399EGC1255", "40", "0399EGC1255", "Q0040C"},  {"123XYZ4567", "8901", "0123XYZ4567", "Q8901C"},
+    {"9876ABC5432", "1", "9876ABC5432", "Q0001C"},  {"1111DEF2222", "500", "1111DEF2222", "Q0500C"},
+    {"5555UVW", "1234", "5555UVW5UVW", "Q1234C"},   {"7QRS8080", "777", "0007QRS8080", "Q0777C"},
+    {"4242LMN1357", "999", "4242LMN1357", "Q0999C"}, {"HJK9999", "10", "0000HJK9999", "Q0010C"},
+    {"12ab3", "9999", "0012AB 0003", "Q9999C"},     {"4321", "60", "00004321", "Q0060C"},
+};
+
+QByteArray variedRows()
+{
+    QByteArray rows;
+    for (const VariedRow& r : kVaried)
+        rows += QByteArray(r.sku) + ",1," + r.qty + ",0,V,P,M,1/5/2016,0,TARNEL 1008,d\n";
+    return rows;
+}
+
+std::set<QString> expectedBarcodes(const VariedRow& r)
+{
+    return {QString::fromLatin1(r.usStockNum), QString::fromLatin1(r.wq)};
 }
 
 class BatchPrintTest : public ::testing::Test {
@@ -143,24 +174,70 @@ TEST_F(BatchPrintTest, ThreeRowsOnePageSetupOnePrintDialogThreeJobs)
 TEST_F(BatchPrintTest, BarcodesScanOnABlackAndWhite203DpiPrinter)
 {
     dialogs.pageFactory = testing_support::imagePages(pages, 203);
-    const char* const skus[] = {"399EGC1255", "123XYZ4567", "9876ABC5432", "1111DEF2222",
-                                "5555UVW", "7QRS8080", "4242LMN1357", "HJK9999", "12ab3"};
-    const char* const quantities[] = {"40", "8901", "1", "500", "1234", "777", "999", "10", "9999"};
-    QByteArray rows;
-    for (std::size_t i = 0; i < std::size(skus); ++i)
-        rows += QByteArray(skus[i]) + ",1," + quantities[i] + ",0,V,P,M,1/5/2016,0,TARNEL 1008,d\n";
-    load(rows);
+    load(variedRows());
     dialogs.confirm();
     dialogs.confirm();
     printBatch();
-    ASSERT_EQ(pages.images.size(), std::size(skus));
-    for (std::size_t i = 0; i < std::size(skus); ++i) {
-        const QStringList label = w->CalcForBatch(QString::fromLatin1(skus[i]),
-                                                  QByteArray(quantities[i]).toLongLong(), "5",
-                                                  "1", "2016", 0, "TARNEL 1008");
-        ASSERT_EQ(label.size(), 6);
-        EXPECT_EQ(decoded(blackAndWhite(pages.images[i])), (std::set<QString>{label[1], label[3]}))
-            << skus[i];
+    ASSERT_EQ(pages.images.size(), std::size(kVaried));
+    for (std::size_t i = 0; i < std::size(kVaried); ++i)
+        EXPECT_EQ(decoded(blackAndWhite(pages.images[i])), expectedBarcodes(kVaried[i]))
+            << kVaried[i].sku;
+}
+
+// The same labels through the real print path, one PDF file a label, read back as poppler
+// prints them on a 203 dpi black-and-white printer and on a 300 dpi grey one: every
+// barcode on both panels scans as its row's values.
+TEST_F(BatchPrintTest, BarcodesPrintedToPdfFilesScanAt203DpiBlackAndWhiteAnd300DpiGrey)
+{
+    using testing_support::RasterMode;
+    if (!testing_support::popplerAvailable())
+        GTEST_SKIP() << "pdfinfo and pdftoppm (poppler-utils) are not installed";
+    load(variedRows());
+    std::vector<QString> files;
+    dialogs.pageFactory = [&](plat::PrinterSetup& s) {
+        s.outputFileName = dir.filePath(QStringLiteral("label-%1.pdf").arg(files.size()));
+        files.push_back(s.outputFileName);
+        QString error;
+        auto page = plat::openPrinterPage(s, &error);
+        EXPECT_TRUE(page) << error.toStdString();
+        return page;
+    };
+    dialogs.confirm();
+    dialogs.confirm();
+    printBatch();
+    EXPECT_TRUE(dialogs.messages().empty());
+    ASSERT_EQ(files.size(), std::size(kVaried));
+    // The barcodes went into the files as filled rectangles, not as images to resample.
+    for (const QString& name : files) {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+        EXPECT_FALSE(f.readAll().contains("/Subtype /Image")) << name.toStdString();
+    }
+
+    const struct {
+        int dpi;
+        RasterMode mode;
+    } printers[] = {{203, RasterMode::Mono}, {300, RasterMode::Gray}};
+    for (const auto& printer : printers) {
+        int read = 0;
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            SCOPED_TRACE(files[i].toStdString() + " at " + std::to_string(printer.dpi) + " dpi");
+            QString error;
+            const testing_support::PdfInfo info = testing_support::pdfInfo(files[i], &error);
+            ASSERT_EQ(info.pages, 1) << error.toStdString();
+            ASSERT_EQ(info.pageSizes[0], QSizeF(432, 288));
+            const QImage page =
+                testing_support::rasterisePdfPage(files[i], 1, printer.dpi, printer.mode, &error);
+            ASSERT_FALSE(page.isNull()) << error.toStdString();
+            const std::set<QString> want = expectedBarcodes(kVaried[i]);
+            const testing_support::PanelReads reads = testing_support::decodePanels(page, printer.dpi);
+            for (const auto* panel : {&reads.left, &reads.right}) {
+                EXPECT_EQ(std::set<QString>(panel->begin(), panel->end()), want);
+                read += int(std::count_if(panel->begin(), panel->end(),
+                                          [&](const QString& t) { return want.count(t) > 0; }));
+            }
+        }
+        EXPECT_EQ(read, int(4 * files.size())) << "barcodes read at " << printer.dpi << " dpi";
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/printer.h"
 #include "print/print_settings.h"
 #include "tests/support/modal_script.h"
+#include "tests/support/pdf_raster.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -118,9 +119,9 @@ TEST_F(BatchRealDialogs, EveryLabelIsOnThePageConfirmedInPageSetup)
         ASSERT_EQ(files.size(), 3) << files.join(QLatin1Char(' ')).toStdString();
         for (const QString& name : files) {
             const auto info = pdfInfo(dir.filePath(name));
-            EXPECT_EQ(info.pages, 1) << name.toStdString();
-            EXPECT_NEAR(info.pageSize.width(), c.printed.width(), 0.5) << name.toStdString();
-            EXPECT_NEAR(info.pageSize.height(), c.printed.height(), 0.5) << name.toStdString();
+            ASSERT_EQ(info.pages, 1) << name.toStdString();
+            EXPECT_NEAR(info.pageSizes.at(0).width(), c.printed.width(), 0.5) << name.toStdString();
+            EXPECT_NEAR(info.pageSizes.at(0).height(), c.printed.height(), 0.5) << name.toStdString();
         }
     }
 }

@@ -7,6 +7,7 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <functional>
 
 namespace entry_tests {
 namespace {
@@ -94,6 +95,69 @@ TEST_F(PrintCommandsTest, RefusedUnlessTheStatusLineReadsOk)
         EXPECT_EQ(dialogs.kinds().size(), 1u);
     }
     EXPECT_EQ(printed.opened, 0);
+}
+
+// "Calculate" can leave "Status: OK!" beside a field error code; a label that would scan as
+// the code is not printed, by either command, and the user is told which field holds it.
+TEST_F(PrintCommandsTest, LabelDataHoldingAFieldErrorCodeIsNotPrinted)
+{
+    struct Case {
+        const char* code;
+        const char* field;  // as the message names it
+        std::function<void(MainWindow&)> make;
+        QLineEdit* MainWindow::*holder;
+    };
+    const Case cases[] = {
+        {"Err-US SKU", "U.S. stock number",
+         [](MainWindow& w) {
+             retype(w.US_SKU, QStringLiteral("12345AB12"));  // more than 4 leading digits
+             w.Calculate->click();
+         },
+         &MainWindow::US_StockNum},
+        {"Err-Qty", "wholesale quantity code",
+         [](MainWindow& w) {
+             retype(w.QTY, QStringLiteral(""));
+             QTest::keyClicks(w.PO_Number, QStringLiteral("1"));  // enables "Calculate"
+             w.Calculate->click();
+         },
+         &MainWindow::WQ},
+        // "Calculate" puts "Error" in the date code only with a red check message; the field
+        // is refused all the same, however it came to hold the code.
+        {"Error", "date code",
+         [](MainWindow& w) {
+             w.Calculate->click();
+             w.DC->setText(QStringLiteral("Error"));
+         },
+         &MainWindow::DC},
+    };
+    for (const Case& c : cases) {
+        for (const bool textOnly : {false, true}) {
+            SCOPED_TRACE(std::string(c.code) + (textOnly ? " / Text Only" : " / Print Label"));
+            MainWindow& w = open();
+            w.TestData->click();
+            c.make(w);
+            ASSERT_EQ(w.ErrMess->text(), QStringLiteral("Status: OK!"));
+            ASSERT_EQ((w.*c.holder)->text(), QString::fromLatin1(c.code));
+            const QStringList data = labelData(w);
+            dialogs.shown.clear();
+            dialogs.answers.clear();
+            dialogs.confirm();  // page setup and print, were they asked
+            dialogs.confirm();
+
+            (textOnly ? w.PrintTextOnly : w.PrintLabels)->click();
+
+            ASSERT_EQ(dialogs.kinds(), std::vector<QString>{"msgBox"});
+            const QString message = dialogs.messages()[0];
+            EXPECT_TRUE(message.contains(QLatin1String(c.field))) << message.toStdString();
+            EXPECT_TRUE(message.contains(QLatin1Char('"') + QLatin1String(c.code) + QLatin1Char('"')))
+                << message.toStdString();
+            EXPECT_EQ(printed.opened, 0);
+            EXPECT_TRUE(Module1::gPrintSettings.isEmpty());
+            // Calculate's results and the status line stand.
+            EXPECT_EQ(labelData(w), data);
+            EXPECT_EQ(w.ErrMess->text(), QStringLiteral("Status: OK!"));
+        }
+    }
 }
 
 TEST_F(PrintCommandsTest, AnEditAfterCalculateThatEmptiesTheStockNumberPrintsNothing)

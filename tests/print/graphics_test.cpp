@@ -1,12 +1,17 @@
 // The barcode drawing rule on made-up renders, and the page Graphics: points whatever the
-// resolution, text by its baseline, pens that hang right and below.
+// resolution, text by its baseline, pens that hang right and below, and a page whose drawing
+// throws never printed.
 #include "platform/barcode.h"
 #include "platform/picture.h"
+#include "platform/printer.h"
 #include "print/render_barcode.h"
 #include "tests/print/print_test_util.h"
 #include "tests/support/image_page.h"
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using plat::barcode::Render;
 using plat::barcode::RenderLine;
@@ -86,6 +91,38 @@ TEST(DrawingRule, TextIsCentredOnXWithItsBaselineBelowY)
     EXPECT_NEAR((box.left() + box.right() + 1) / 2.0, 200, 1.5);
 }
 
+TEST(DrawingRule, TextsFirstThenBarsEachTextsBaselineEightTenthsOfItsSizeBelowY)
+{
+    // Where a text and a bar overlap the bar covers the text; black on black, that shows in
+    // the order of the drawing calls only. The baselines: 161.2 + 0.8 x 100, cut to 241, and
+    // 40 + 0.8 x 10 = 48; a factor off by a hundredth moves the first by a whole pixel.
+    Render r;
+    r.width = 100;
+    r.height = 70;
+    r.strings.push_back(RenderString{50, 40.3f, 25, QStringLiteral("HHH")});
+    r.strings.push_back(RenderString{20, 10, 2.5f, QStringLiteral("I")});
+    r.lines.push_back(RenderLine{40, 42, 2, 10});
+    r.lines.push_back(RenderLine{10, 0, 1, 38});
+    QImage picture = plat::picture::newPicture(400, 280);
+    std::vector<plat::DrawOp> ops;
+    {
+        plat::picture::PictureGraphics g(picture);
+        g.setRecorder(&ops);
+        drawBarcodeRender(g, r);
+    }
+    ASSERT_EQ(ops.size(), 4u);
+    EXPECT_EQ(ops[0].kind, plat::DrawOp::Text);
+    EXPECT_EQ(ops[1].kind, plat::DrawOp::Text);
+    EXPECT_EQ(ops[2].kind, plat::DrawOp::FillRect);
+    EXPECT_EQ(ops[3].kind, plat::DrawOp::FillRect);
+    EXPECT_EQ(ops[0].text, QStringLiteral("HHH"));
+    EXPECT_EQ(ops[0].size, 100.0f);
+    EXPECT_EQ(ops[0].rect.y(), 241);
+    EXPECT_EQ(ops[1].text, QStringLiteral("I"));
+    EXPECT_EQ(ops[1].rect.y(), 48);
+    EXPECT_EQ(ops[2].rect, QRect(160, 168, 8, 40));
+}
+
 TEST(DrawingRule, RenderOutsideThePictureRangeRaises)
 {
     Render tiny;
@@ -159,4 +196,39 @@ TEST(PageGraphics, CondenseNarrowsOnlyWithAWrapWidth)
     const QRect asIs = darkBox(page, QRect(0, 130 * 300 / 72, page.width(), 30 * 300 / 72));
     EXPECT_LE(narrowed.right(), (20 + 60) * 300 / 72 + 2);
     EXPECT_GT(asIs.right(), (20 + 150) * 300 / 72);
+}
+
+TEST(PageGraphics, PageWhoseDrawingThrowsIsDiscardedNotSent)
+{
+    // An image page: sent once drawn whole, never when its drawing throws, not even when it
+    // is released afterwards.
+    int sent = 0;
+    const auto drawWhole = [](plat::Graphics& g) { g.drawString(QStringLiteral("whole"), 50, 50); };
+    const auto drawHalf = [](plat::Graphics& g) {
+        g.drawString(QStringLiteral("half"), 50, 50);
+        throw std::runtime_error("stopped half way");
+    };
+    {
+        testing_support::ImagePage page(432, 288, 72, [&](QImage) { ++sent; });
+        EXPECT_TRUE(page.drawAndSend(drawWhole));
+    }
+    EXPECT_EQ(sent, 1);
+    {
+        testing_support::ImagePage page(432, 288, 72, [&](QImage) { ++sent; });
+        EXPECT_THROW(page.drawAndSend(drawHalf), std::runtime_error);
+    }
+    EXPECT_EQ(sent, 1);
+
+    // A real page printed to a PDF file: no file is left, half-drawn or otherwise.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    plat::PrinterSetup setup;
+    setup.outputFileName = dir.filePath(QStringLiteral("thrown.pdf"));
+    {
+        QString error;
+        const std::unique_ptr<plat::PageGraphics> page = plat::openPrinterPage(setup, &error);
+        ASSERT_TRUE(page) << error.toStdString();
+        EXPECT_THROW(page->drawAndSend(drawHalf), std::runtime_error);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }

@@ -170,6 +170,37 @@ TEST_F(LabelPage, RulesAreWhereTheCellsNeedThem)
     EXPECT_FALSE(page.pixel(int(284 * k), int(74.5 * k)) != qRgb(255, 255, 255));
 }
 
+// The page is drawn without antialiasing: at 300 dpi a point is 4 1/6 dots, and yet every
+// dot of a rule and around it is black or white, with no grey edge for a black-and-white
+// printer to round one way or the other.
+TEST_F(LabelPage, RulesHaveNoGreyEdges)
+{
+    print(sampleLabel());
+    ASSERT_EQ(printed.images.size(), 1u);
+    const QImage& page = printed.images[0];
+    const double k = 300.0 / 72;
+    // Around each thin rule, half a point above and below it; around the thick rule, where
+    // no text is near.
+    std::vector<QRectF> areas;
+    for (int y : {74, 99, 124, 149, 174, 199, 224})
+        areas.emplace_back(152, y - 0.5, 128, 2);
+    areas.emplace_back(212, 20, 8, 25);
+    for (const QRectF& points : areas) {
+        const QRect dots(QPoint(int(points.left() * k), int(points.top() * k)),
+                         QPoint(int(points.right() * k), int(points.bottom() * k)));
+        int black = 0, grey = 0;
+        for (int y = dots.top(); y <= dots.bottom(); ++y) {
+            for (int x = dots.left(); x <= dots.right(); ++x) {
+                const int v = qGray(page.pixel(x, y));
+                black += v == 0;
+                grey += v != 0 && v != 255;
+            }
+        }
+        EXPECT_GT(black, 0) << "y " << points.top();
+        EXPECT_EQ(grey, 0) << "y " << points.top();
+    }
+}
+
 TEST_F(LabelPage, TextsAsTheLabelLaysThemOut)
 {
     const LabelFields f = sampleLabel();

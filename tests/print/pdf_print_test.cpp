@@ -112,34 +112,60 @@ TEST_F(PdfPrint, LabelPrintedToAPdfFileScansOnBothPanels)
 
 TEST_F(PdfPrint, InkPictureCoversOnlyWhereItHasInk)
 {
-    // A picture half black ink, half clear, drawn over a grey field and scaled 2 x.
-    QImage picture = plat::picture::newPicture(50, 50);
-    {
-        plat::picture::PictureGraphics g(picture);
-        g.fillRect(0, 0, 25, 50);
+    // A picture half black ink, half ground, drawn over a grey field and scaled 2 x. A clear
+    // ground lets the field show through; a white one (a barcode bitmap) covers it, as it
+    // does on an image. Either way the ink goes into the file as filled rectangles; a grey
+    // ground is a picture like any other, kept as it is.
+    struct Case {
+        const char* name;
+        QImage::Format format;
+        QColor ground;
+        int groundGrey;  // what the page shows where the picture has no ink
+        bool rects;
+    };
+    const Case cases[] = {
+        {"clear", QImage::Format_ARGB32_Premultiplied, Qt::transparent, 128, true},
+        {"white", QImage::Format_RGB32, Qt::white, 255, true},
+        {"white, alpha channel", QImage::Format_ARGB32, Qt::white, 255, true},
+        {"grey", QImage::Format_RGB32, QColor(200, 200, 200), 200, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage picture(50, 50, c.format);
+        picture.fill(c.ground);
+        {
+            plat::picture::PictureGraphics g(picture);
+            g.fillRect(0, 0, 25, 50);
+        }
+        plat::PrinterSetup setup;
+        setup.outputFileName = dir.filePath(QStringLiteral("ink.pdf"));
+        {
+            QString error;
+            auto page = plat::openPrinterPage(setup, &error);
+            ASSERT_TRUE(page) << error.toStdString();
+            page->setForeColor(QColor(128, 128, 128));
+            page->fillRect(0, 0, 200, 200);
+            page->setForeColor(Qt::black);
+            page->drawPicture(picture, 50, 50, 100, 100, 0, 0, 50, 50);
+        }
+        QFile file(setup.outputFileName);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll().contains("/Subtype /Image"), !c.rects);
+        const QString prefix = dir.filePath(QStringLiteral("ink"));
+        run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"),
+                                         QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                                         setup.outputFileName, prefix});
+        const QImage page(prefix + QStringLiteral(".png"));
+        ASSERT_FALSE(page.isNull());
+        EXPECT_EQ(qGray(page.pixel(20, 20)), 128);   // the field
+        EXPECT_EQ(qGray(page.pixel(70, 100)), 0);    // ink
+        if (c.rects) {  // a crisp edge at 100
+            EXPECT_EQ(qGray(page.pixel(98, 100)), 0);
+            EXPECT_EQ(qGray(page.pixel(101, 100)), c.groundGrey);
+        }
+        EXPECT_EQ(qGray(page.pixel(148, 148)), c.groundGrey);  // the ground
+        EXPECT_EQ(qGray(page.pixel(151, 151)), 128);  // the field beyond the picture
     }
-    plat::PrinterSetup setup;
-    setup.outputFileName = dir.filePath(QStringLiteral("ink.pdf"));
-    {
-        QString error;
-        auto page = plat::openPrinterPage(setup, &error);
-        ASSERT_TRUE(page) << error.toStdString();
-        page->setForeColor(QColor(128, 128, 128));
-        page->fillRect(0, 0, 200, 200);
-        page->setForeColor(Qt::black);
-        page->drawPicture(picture, 50, 50, 100, 100, 0, 0, 50, 50);
-    }
-    const QString prefix = dir.filePath(QStringLiteral("ink"));
-    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"),
-                                     QStringLiteral("-png"), QStringLiteral("-singlefile"),
-                                     setup.outputFileName, prefix});
-    const QImage page(prefix + QStringLiteral(".png"));
-    ASSERT_FALSE(page.isNull());
-    EXPECT_EQ(qGray(page.pixel(20, 20)), 128);   // the field
-    EXPECT_EQ(qGray(page.pixel(70, 100)), 0);    // ink
-    EXPECT_EQ(qGray(page.pixel(98, 100)), 0);    // ink up to its edge at 100
-    EXPECT_EQ(qGray(page.pixel(101, 100)), 128); // clear: the field shows through
-    EXPECT_EQ(qGray(page.pixel(140, 140)), 128);
 }
 
 TEST_F(PdfPrint, ColouredPictureGoesIntoTheFileLossless)

@@ -6,6 +6,7 @@
 #include "print/print_settings.h"
 #include "tests/print/print_test_util.h"
 #include "tests/support/modal_script.h"
+#include "tests/support/pdf_raster.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,9 +45,9 @@ QSizeF storedPage()
 void expectPageSize(const QString& pdf, QSizeF points)
 {
     const auto info = pdfInfo(pdf);
-    EXPECT_EQ(info.pages, 1) << pdf.toStdString();
-    EXPECT_NEAR(info.pageSize.width(), points.width(), 0.5) << pdf.toStdString();
-    EXPECT_NEAR(info.pageSize.height(), points.height(), 0.5) << pdf.toStdString();
+    ASSERT_EQ(info.pages, 1) << pdf.toStdString();
+    EXPECT_NEAR(info.pageSizes.at(0).width(), points.width(), 0.5) << pdf.toStdString();
+    EXPECT_NEAR(info.pageSizes.at(0).height(), points.height(), 0.5) << pdf.toStdString();
 }
 
 struct Command {

@@ -8,10 +8,8 @@
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QSpinBox>
 #include <gtest/gtest.h>
 
@@ -232,27 +230,6 @@ QSizeF ModalScript::panelPaperPoints(QDialog* d)
     case QPageLayout::Cicero: k = 12.7889521647873; break;
     }
     return QSizeF(width->value() * k, height->value() * k);
-}
-
-PdfInfo pdfInfo(const QString& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {path});
-    PdfInfo info;
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
-        ADD_FAILURE() << "pdfinfo " << path.toStdString() << ": "
-                      << p.readAllStandardError().toStdString();
-        return info;
-    }
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    const auto pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(out);
-    const auto size =
-        QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(out);
-    if (pages.hasMatch())
-        info.pages = pages.captured(1).toInt();
-    if (size.hasMatch())
-        info.pageSize = QSizeF(size.captured(1).toDouble(), size.captured(2).toDouble());
-    return info;
 }
 
 }  // namespace testing_support

@@ -71,11 +71,4 @@ private:
     QPointer<QDialog> acting_;
 };
 
-// The page size of the first page of a PDF file, in points (pdfinfo), and its page count.
-struct PdfInfo {
-    int pages = 0;
-    QSizeF pageSize;
-};
-PdfInfo pdfInfo(const QString& path);
-
 }  // namespace testing_support
