@@ -12,7 +12,7 @@ public:
         enum Kind { Menu, Item, Separator };
         Kind kind;
         const char* name;      // the key by which handlers and look-ups find the entry
-        const char* text;      // "&" marks the mnemonic; "-" for a separator
+        const char* text;      // "&" marks the mnemonic; "" for a separator
         const char* shortcut;  // a key sequence; "" for none
     };
     // The menus and their entries, in the order in which they are built and shown: each

@@ -68,30 +68,32 @@ struct MenuRow {
     const char* name;
     const char* text;
     const char* shortcut;
+    bool separator = false;
 };
 
 TEST_F(AppTest, TheMenuBarHoldsTheMenuTable)
 {
+    // A separator is a line only: no text beside it.
     const MenuRow expected[] = {
         {"FileMenu", "SetupPageSetup", "Page Setup...", "Ctrl+P"},
-        {"FileMenu", "UntitledSeparator0", "-", ""},
+        {"FileMenu", "UntitledSeparator0", "", "", true},
         {"FileMenu", "FileQuit", "&Quit", "Ctrl+Q"},
         {"EditMenu", "EditUndo", "&Undo", "Ctrl+Z"},
-        {"EditMenu", "UntitledMenu1", "-", ""},
+        {"EditMenu", "UntitledMenu1", "", "", true},
         {"EditMenu", "EditCut", "Cu&t", "Ctrl+X"},
         {"EditMenu", "EditCopy", "&Copy", "Ctrl+C"},
         {"EditMenu", "EditPaste", "&Paste", "Ctrl+V"},
         {"EditMenu", "EditClear", "&Delete", ""},
-        {"EditMenu", "UntitledSeparator", "-", ""},
+        {"EditMenu", "UntitledSeparator", "", "", true},
         {"EditMenu", "SaveVendor", "Save Vendor Data", "Ctrl+I"},
-        {"EditMenu", "UntitledMenu0", "-", ""},
+        {"EditMenu", "UntitledMenu0", "", "", true},
         {"EditMenu", "EditSelectAll", "Select &All", "Ctrl+A"},
         {"AboutMenu", "AboutRevision14", "Revision 1.4", ""},
     };
     QMenuBar* bar = MenuBar1::instance();
     QStringList menus;
-    std::vector<MenuRow> got;
-    std::vector<std::string> texts;  // keeps the strings of `got` alive
+    std::vector<std::string> texts;  // menu, name, text, shortcut of every entry
+    std::vector<bool> separators;
     for (QAction* top : bar->actions()) {
         ASSERT_NE(top->menu(), nullptr);
         EXPECT_TRUE(top->isVisible());
@@ -100,7 +102,6 @@ TEST_F(AppTest, TheMenuBarHoldsTheMenuTable)
         for (QAction* item : top->menu()->actions()) {
             SCOPED_TRACE(item->objectName().toStdString());
             EXPECT_TRUE(item->isVisible());
-            EXPECT_EQ(item->isSeparator(), item->text() == QLatin1String("-"));
             EXPECT_EQ(item->menuRole(), item->objectName() == QLatin1String("FileQuit")
                                             ? QAction::QuitRole
                                             : QAction::NoRole);
@@ -108,6 +109,7 @@ TEST_F(AppTest, TheMenuBarHoldsTheMenuTable)
             texts.push_back(item->objectName().toStdString());
             texts.push_back(item->text().toStdString());
             texts.push_back(item->shortcut().toString(QKeySequence::PortableText).toStdString());
+            separators.push_back(item->isSeparator());
         }
     }
     EXPECT_EQ(menus, QStringList({"FileMenu=&File", "EditMenu=&Edit", "AboutMenu=About"}));
@@ -118,6 +120,7 @@ TEST_F(AppTest, TheMenuBarHoldsTheMenuTable)
         EXPECT_EQ(texts[4 * i + 1], expected[i].name);
         EXPECT_EQ(texts[4 * i + 2], expected[i].text);
         EXPECT_EQ(texts[4 * i + 3], expected[i].shortcut);
+        EXPECT_EQ(separators[i], expected[i].separator);
     }
 }
 
