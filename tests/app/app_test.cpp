@@ -5,6 +5,7 @@
 #include "entry/main_window.h"
 #include "platform/folders.h"
 #include "print/print_settings.h"
+#include "tests/platform/qstring_print.h"
 #include "tests/support/scripted_dialogs.h"
 
 #include <QAction>
@@ -222,12 +223,18 @@ TEST_F(AppTest, PageSetupRunsItsHandler)
 TEST_F(AppTest, TheEditItemsActOnTheFocusedField)
 {
     activate();
+    QClipboard* clipboard = QApplication::clipboard();
     window->US_SKU->setText(QStringLiteral("399EGC"));
     window->US_SKU->setFocus();
+    // Copy takes the selection and leaves the field as it was.
+    window->US_SKU->setSelection(0, 3);
+    window->EditCopy()->trigger();
+    EXPECT_EQ(clipboard->text(), QStringLiteral("399"));
+    EXPECT_EQ(window->US_SKU->text(), QStringLiteral("399EGC"));
     window->EditSelectAll()->trigger();
     window->EditCut()->trigger();
     EXPECT_EQ(window->US_SKU->text(), QString());
-    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("399EGC"));
+    EXPECT_EQ(clipboard->text(), QStringLiteral("399EGC"));
     window->EditPaste()->trigger();
     window->EditPaste()->trigger();
     EXPECT_EQ(window->US_SKU->text(), QStringLiteral("399EGC399EGC"));
@@ -236,6 +243,72 @@ TEST_F(AppTest, TheEditItemsActOnTheFocusedField)
     window->EditSelectAll()->trigger();
     window->EditClear()->trigger();
     EXPECT_EQ(window->US_SKU->text(), QString());
+}
+
+// The label data fields, as "Calculate" leaves them for the sample product.
+class LabelDataTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        activate();
+        window->TestData->click();
+        window->Calculate->click();
+        fields = {window->US_StockNum, window->NumSpaces, window->WQ, window->Destination,
+                  window->DC};
+        for (QLineEdit* f : fields)
+            ASSERT_FALSE(f->text().isEmpty()) << f->objectName().toStdString();
+    }
+    std::vector<QLineEdit*> fields;
+};
+
+TEST_F(LabelDataTest, ACalculatedValueIsCopiedFromItsOwnField)
+{
+    QClipboard* clipboard = QApplication::clipboard();
+    for (QLineEdit* f : fields) {
+        SCOPED_TRACE(f->objectName().toStdString());
+        // The SKU field holds a selection of its own, which must not be the one copied.
+        window->US_SKU->setFocus();
+        window->US_SKU->setSelection(1, 9);
+        QTest::mouseDClick(f, Qt::LeftButton);  // selects the value, a single word
+        EXPECT_EQ(QApplication::focusWidget(), f);
+        EXPECT_EQ(f->selectedText(), f->text());
+        clipboard->clear();
+        QTest::keyClick(f, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(clipboard->text(), f->text());
+        clipboard->clear();
+        window->EditCopy()->trigger();
+        EXPECT_EQ(clipboard->text(), f->text());
+    }
+}
+
+TEST_F(LabelDataTest, NeitherKeysNorTheEditMenuChangeALabelDataField)
+{
+    QClipboard* clipboard = QApplication::clipboard();
+    for (QLineEdit* f : fields) {
+        SCOPED_TRACE(f->objectName().toStdString());
+        const QString value = f->text();
+        QTest::mouseClick(f, Qt::LeftButton);
+        EXPECT_EQ(QApplication::focusWidget(), f);
+        clipboard->setText(QStringLiteral("PASTED"));
+        const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+            {Qt::Key_V, Qt::ControlModifier}, {Qt::Key_X, Qt::ControlModifier},
+            {Qt::Key_Z, Qt::ControlModifier}, {Qt::Key_Delete, {}},
+            {Qt::Key_Backspace, {}},          {Qt::Key_7, {}},
+        };
+        for (const auto& [key, modifiers] : keys) {
+            f->selectAll();
+            QTest::keyClick(f, key, modifiers);
+            EXPECT_EQ(f->text(), value) << QKeySequence(key | modifiers).toString().toStdString();
+        }
+        for (QAction* item : {window->EditPaste(), window->EditCut(), window->EditClear(),
+                              window->EditUndo()}) {
+            f->selectAll();
+            item->trigger();
+            EXPECT_EQ(f->text(), value) << item->objectName().toStdString();
+        }
+        EXPECT_EQ(clipboard->text(), QStringLiteral("PASTED"));
+    }
 }
 
 }  // namespace

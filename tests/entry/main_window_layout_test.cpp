@@ -302,13 +302,19 @@ TEST_F(LayoutTest, TabVisitsTheNineteenStopsInOrder)
                                     "US_SKU"}));
 }
 
-TEST_F(LayoutTest, LabelDataFieldsCannotBeTypedInto)
+// They take the focus from a click, so that their text can be selected and copied, but
+// not from Tab (see above), and refuse typing.
+TEST_F(LayoutTest, LabelDataFieldsTakeAClickButNoTyping)
 {
     MainWindow& w = open();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     for (QLineEdit* f : {w.US_StockNum, w.NumSpaces, w.WQ, w.Destination, w.DC}) {
         SCOPED_TRACE(f->objectName().toStdString());
-        EXPECT_TRUE(f->isReadOnly());
-        EXPECT_EQ(f->focusPolicy(), Qt::NoFocus);
+        w.US_SKU->setFocus();
+        QTest::mouseClick(f, Qt::LeftButton);
+        EXPECT_EQ(QApplication::focusWidget(), f);
         QTest::keyClicks(f, QStringLiteral("12"));
         EXPECT_EQ(f->text(), QString());
     }
