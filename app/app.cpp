@@ -70,7 +70,12 @@ void App::connectStandardItems()
     onField("EditCut", true, [](QLineEdit* f) { f->cut(); });
     onField("EditCopy", false, [](QLineEdit* f) { f->copy(); });
     onField("EditPaste", true, [](QLineEdit* f) { f->paste(); });
-    onField("EditClear", true, [](QLineEdit* f) { f->del(); });
+    // Delete removes the selection; without one it does nothing (QLineEdit::del() would
+    // delete the character after the cursor).
+    onField("EditClear", true, [](QLineEdit* f) {
+        if (f->hasSelectedText())
+            f->del();
+    });
     onField("EditSelectAll", false, [](QLineEdit* f) { f->selectAll(); });
     onItem("FileQuit", [] { QCoreApplication::quit(); });
 }

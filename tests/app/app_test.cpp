@@ -240,6 +240,16 @@ TEST_F(AppTest, TheEditItemsActOnTheFocusedField)
     EXPECT_EQ(window->US_SKU->text(), QStringLiteral("399EGC399EGC"));
     window->EditUndo()->trigger();
     EXPECT_EQ(window->US_SKU->text(), QStringLiteral("399EGC"));
+    // Delete removes the selection, and does nothing without one.
+    window->US_SKU->setCursorPosition(0);
+    window->EditClear()->trigger();
+    EXPECT_EQ(window->US_SKU->text(), QStringLiteral("399EGC"));
+    window->US_SKU->setCursorPosition(3);
+    window->EditClear()->trigger();
+    EXPECT_EQ(window->US_SKU->text(), QStringLiteral("399EGC"));
+    window->US_SKU->setSelection(1, 2);
+    window->EditClear()->trigger();
+    EXPECT_EQ(window->US_SKU->text(), QStringLiteral("3EGC"));
     window->EditSelectAll()->trigger();
     window->EditClear()->trigger();
     EXPECT_EQ(window->US_SKU->text(), QString());
