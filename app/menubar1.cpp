@@ -11,9 +11,9 @@ const std::vector<MenuBar1::Entry>& MenuBar1::table()
 {
     static const std::vector<Entry> entries = {
         {Entry::Menu, "FileMenu", "&File", ""},
-        {Entry::Item, "SetupPageSetup", "Page Setup...", "Ctrl+P"},
+        {Entry::Item, "SetupPageSetup", "Page Setup...", "Ctrl+P", true},
         {Entry::Separator, "UntitledSeparator0", "", ""},
-        {Entry::Item, "FileQuit", "&Quit", "Ctrl+Q"},
+        {Entry::Item, "FileQuit", "&Quit", "Ctrl+Q", true},
         {Entry::Menu, "EditMenu", "&Edit", ""},
         {Entry::Item, "EditUndo", "&Undo", "Ctrl+Z"},
         {Entry::Separator, "UntitledMenu1", "", ""},
@@ -22,7 +22,7 @@ const std::vector<MenuBar1::Entry>& MenuBar1::table()
         {Entry::Item, "EditPaste", "&Paste", "Ctrl+V"},
         {Entry::Item, "EditClear", "&Delete", ""},
         {Entry::Separator, "UntitledSeparator", "", ""},
-        {Entry::Item, "SaveVendor", "Save Vendor Data", "Ctrl+I"},
+        {Entry::Item, "SaveVendor", "Save Vendor Data", "Ctrl+I", true},
         {Entry::Separator, "UntitledMenu0", "", ""},
         {Entry::Item, "EditSelectAll", "Select &All", "Ctrl+A"},
         {Entry::Menu, "AboutMenu", "About", ""},
@@ -77,6 +77,8 @@ void MenuBar1::buildMenu(const char* menuName)
             action->setSeparator(true);  // a line only: a style draws a separator's text too
         if (*it->shortcut)
             action->setShortcut(QKeySequence(QString::fromLatin1(it->shortcut)));
+        if (it->everyWindow)
+            action->setShortcutContext(Qt::ApplicationShortcut);
         if (qstrcmp(it->name, "FileQuit") == 0)
             action->setMenuRole(QAction::QuitRole);
         else

@@ -2,6 +2,8 @@
 #include "app/app.h"
 #include "app/menubar1.h"
 #include "app/startup.h"
+#include "batch/batch_list_view.h"
+#include "batch/batch_print.h"
 #include "entry/main_window.h"
 #include "platform/folders.h"
 #include "print/print_settings.h"
@@ -15,8 +17,11 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -253,6 +258,88 @@ TEST_F(AppTest, TheEditItemsActOnTheFocusedField)
     window->EditSelectAll()->trigger();
     window->EditClear()->trigger();
     EXPECT_EQ(window->US_SKU->text(), QString());
+}
+
+// The batch window has no menu bar of its own, but the application's commands keep their
+// shortcuts while it is active, with the handlers of the menu bar.
+class BatchWindowShortcutTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        window->PrintBatch->click();
+        batchWindow = batch::BatchPrint::instance();
+        ASSERT_NE(batchWindow, nullptr);
+        QApplication::setActiveWindow(batchWindow);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(batchWindow));
+    }
+    void TearDown() override
+    {
+        if (batchWindow)
+            batchWindow->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        AppTest::TearDown();
+    }
+    QPointer<batch::BatchPrint> batchWindow;
+};
+
+TEST_F(BatchWindowShortcutTest, PageSetupSaveVendorDataAndQuit)
+{
+    EXPECT_EQ(batchWindow->findChild<QMenuBar*>(), nullptr);
+    QWidget* list = batchWindow->Listbox2;
+
+    Module1::gPrintSettings.clear();
+    dialogs.confirm();
+    QTest::keyClick(list, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.kinds(), std::vector<QString>{"pageSetup"});
+    EXPECT_FALSE(Module1::gPrintSettings.isEmpty());
+    Module1::gPrintSettings.clear();
+
+    window->VendorID->setText(QStringLiteral("732515"));
+    window->Made_In->setText(QStringLiteral("US MO"));
+    QTest::keyClick(list, Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(vendorFile(), QByteArray("VendorID:,732515\nMade_In:,US MO\n"));
+    EXPECT_EQ(window->pVendorID, QStringLiteral("732515"));
+
+    // Ctrl+Q ends the event loop with the exit code 0; were it dead, the fallback would end
+    // it with 1.
+    QTimer fallback;
+    fallback.setSingleShot(true);
+    QObject::connect(&fallback, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    fallback.start(5000);
+    QTimer::singleShot(0, list, [list] { QTest::keyClick(list, Qt::Key_Q, Qt::ControlModifier); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_EQ(dialogs.kinds(), std::vector<QString>{"pageSetup"});
+}
+
+TEST_F(BatchWindowShortcutTest, ACellEditorKeepsItsOwnEditingKeys)
+{
+    batchWindow->list().addRow();
+    batchWindow->list().setCell(0, 0, QStringLiteral("399EGC"));
+    const QModelIndex cell = batchWindow->list().index(0, 0);
+    QTest::mouseClick(batchWindow->Listbox2->viewport(), Qt::LeftButton, {},
+                      batchWindow->Listbox2->visualRect(cell).center());
+    auto* editor = qobject_cast<QLineEdit*>(batchWindow->Listbox2->indexWidget(cell));
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), editor);
+    QClipboard* clipboard = QApplication::clipboard();
+    clipboard->clear();
+
+    editor->setCursorPosition(0);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(editor->selectedText(), QStringLiteral("399EGC"));
+    QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text(), QStringLiteral("399EGC"));
+    editor->setSelection(3, 3);
+    QTest::keyClick(editor, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(editor->text(), QStringLiteral("399"));
+    EXPECT_EQ(clipboard->text(), QStringLiteral("EGC"));
+    editor->setCursorPosition(0);
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(editor->text(), QStringLiteral("EGC399"));
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor->text(), QStringLiteral("399"));
+    EXPECT_TRUE(dialogs.shown.empty());
 }
 
 // The label data fields, as "Calculate" leaves them for the sample product.
