@@ -73,28 +73,13 @@ bool fillRow(BatchRow& row, QStringView line)
 CsvImport parseCsv(const QString& text, bool firstLineIsHeader)
 {
     CsvImport out;
-    const QStringView all(text);
-    const qsizetype n = all.size();
     // A rough guess of the number of lines saves the vector's regrowth.
-    out.rows.reserve(std::size_t(n / 48 + 1));
-    qsizetype pos = 0;
+    out.rows.reserve(std::size_t(text.size() / 48 + 1));
     qsizetype lineNumber = 0;
-    while (pos < n) {
+    plat::text::forEachLine(text, [&](QStringView line) {
         ++lineNumber;
-        qsizetype end = pos;
-        while (end < n && all[end] != u'\n' && all[end] != u'\r')
-            ++end;
-        const QStringView line = all.sliced(pos, end - pos);
-        // The line ending: LF, CR, or CR followed by LF.
-        pos = end;
-        if (pos < n) {
-            if (all[pos] == u'\r' && pos + 1 < n && all[pos + 1] == u'\n')
-                pos += 2;
-            else
-                pos += 1;
-        }
         if (lineNumber == 1 && firstLineIsHeader)
-            continue;
+            return;
         BatchRow row;
         if (fillRow(row, line)) {
             if (out.linesWithExtraFields++ == 0)
@@ -104,7 +89,7 @@ CsvImport parseCsv(const QString& text, bool firstLineIsHeader)
             ++out.blankRowsRemoved;
         else
             out.rows.push_back(std::move(row));
-    }
+    });
     return out;
 }
 
