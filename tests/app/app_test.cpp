@@ -13,8 +13,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -167,9 +169,40 @@ TEST_F(AppTest, Revision14IsEnabledWheneverAMenuIsShown)
         emit menu->menu()->aboutToShow();
         EXPECT_TRUE(revision->isEnabled()) << menu->objectName().toStdString();
     }
-    // Choosing it does nothing.
-    revision->trigger();
+}
+
+// Choosing "Revision 1.4" does nothing: no dialog, no file, the form as it was, and the run
+// goes on (the event loop ends only by the test's own timer).
+TEST_F(AppTest, Revision14DoesNothing)
+{
+    window->TestData->click();
+    window->Calculate->click();
+    const auto form = [this] {
+        QStringList state;
+        for (QLineEdit* f : window->centralWidget()->findChildren<QLineEdit*>())
+            state << f->objectName() + u'=' + f->text();
+        state << window->ErrMess->text() << QString::number(window->ErrMess->isVisible())
+              << QString::number(window->Calculate->isEnabled())
+              << QString::number(window->ProdLocPrefix->currentIndex())
+              << QString::number(window->RecLoc->currentIndex());
+        return state;
+    };
+    const QStringList before = form();
+    Module1::gPrintSettings.clear();
+
+    QTimer goOn;
+    goOn.setSingleShot(true);
+    QObject::connect(&goOn, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+    goOn.start(200);
+    QAction* revision = window->AboutRevision14();
+    QTimer::singleShot(0, revision, [revision] { revision->trigger(); });
+    EXPECT_EQ(QCoreApplication::exec(), 7);
+
     EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(vendorFile(), QByteArray("<missing>"));
+    EXPECT_TRUE(Module1::gPrintSettings.isEmpty());
+    EXPECT_EQ(form(), before);
+    EXPECT_TRUE(window->isVisible());
 }
 
 TEST_F(AppTest, SaveVendorDataFromTheMenuAndItsShortcut)
@@ -208,21 +241,29 @@ TEST_F(AppTest, AFailedSaveIsReportedAndForgetsNothing)
 
 TEST_F(AppTest, PageSetupRunsItsHandler)
 {
-    // Handled whether the dialog is cancelled or confirmed; only a confirmed one is kept.
+    // The menu item and its shortcut reach the page setup dialog; only a confirmed choice
+    // is kept.
     Module1::gPrintSettings.clear();
     dialogs.cancel();
-    EXPECT_TRUE(app->_SetupPageSetup_Action());
+    window->SetupPageSetup()->trigger();
+    EXPECT_EQ(dialogs.kinds(), std::vector<QString>{"pageSetup"});
     EXPECT_TRUE(Module1::gPrintSettings.isEmpty());
     dialogs.confirm();
-    EXPECT_TRUE(app->_SetupPageSetup_Action());
-    EXPECT_FALSE(Module1::gPrintSettings.isEmpty());
-    EXPECT_EQ(dialogs.kinds(), (std::vector<QString>{"pageSetup", "pageSetup"}));
-    Module1::gPrintSettings.clear();
-    // The item reaches the handler registered under its name.
-    bool ran = false;
-    app->_AddMenuHandler(QStringLiteral("SetupPageSetup"), [&ran] { return ran = true; });
     window->SetupPageSetup()->trigger();
-    EXPECT_TRUE(ran);
+    EXPECT_FALSE(Module1::gPrintSettings.isEmpty());
+    Module1::gPrintSettings.clear();
+    activate();
+    dialogs.confirm();
+    QTest::keyClick(window->US_SKU, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.kinds(), (std::vector<QString>{"pageSetup", "pageSetup", "pageSetup"}));
+    EXPECT_FALSE(Module1::gPrintSettings.isEmpty());
+    EXPECT_EQ(vendorFile(), QByteArray("<missing>"));
+    // Handled whether the dialog is cancelled or confirmed.
+    dialogs.cancel();
+    EXPECT_TRUE(app->_SetupPageSetup_Action());
+    dialogs.confirm();
+    EXPECT_TRUE(app->_SetupPageSetup_Action());
+    Module1::gPrintSettings.clear();
 }
 
 TEST_F(AppTest, TheEditItemsActOnTheFocusedField)
