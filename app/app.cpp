@@ -56,19 +56,27 @@ void App::connectStandardItems()
         if (QAction* item = menuBar_->findChild<QAction*>(QString::fromLatin1(name)))
             connect(item, &QAction::triggered, this, fn);
     };
-    // Runs `op` on the focused text field, if the focus is in one.
-    const auto onField = [onItem](const char* name, auto op) {
-        onItem(name, [op] {
-            if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+    // Runs `op` on the focused text field, if the focus is in one. The items that change a
+    // text leave a read-only field (a label data field) alone: only Copy and Select All act
+    // on one.
+    const auto onField = [onItem](const char* name, bool changesText, auto op) {
+        onItem(name, [changesText, op] {
+            auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            if (field && !(changesText && field->isReadOnly()))
                 op(field);
         });
     };
-    onField("EditUndo", [](QLineEdit* f) { f->undo(); });
-    onField("EditCut", [](QLineEdit* f) { f->cut(); });
-    onField("EditCopy", [](QLineEdit* f) { f->copy(); });
-    onField("EditPaste", [](QLineEdit* f) { f->paste(); });
-    onField("EditClear", [](QLineEdit* f) { f->del(); });
-    onField("EditSelectAll", [](QLineEdit* f) { f->selectAll(); });
+    onField("EditUndo", true, [](QLineEdit* f) { f->undo(); });
+    onField("EditCut", true, [](QLineEdit* f) { f->cut(); });
+    onField("EditCopy", false, [](QLineEdit* f) { f->copy(); });
+    onField("EditPaste", true, [](QLineEdit* f) { f->paste(); });
+    // Delete removes the selection; without one it does nothing (QLineEdit::del() would
+    // delete the character after the cursor).
+    onField("EditClear", true, [](QLineEdit* f) {
+        if (f->hasSelectedText())
+            f->del();
+    });
+    onField("EditSelectAll", false, [](QLineEdit* f) { f->selectAll(); });
     onItem("FileQuit", [] { QCoreApplication::quit(); });
 }
 

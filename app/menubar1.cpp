@@ -11,19 +11,19 @@ const std::vector<MenuBar1::Entry>& MenuBar1::table()
 {
     static const std::vector<Entry> entries = {
         {Entry::Menu, "FileMenu", "&File", ""},
-        {Entry::Item, "SetupPageSetup", "Page Setup...", "Ctrl+P"},
-        {Entry::Separator, "UntitledSeparator0", "-", ""},
-        {Entry::Item, "FileQuit", "&Quit", "Ctrl+Q"},
+        {Entry::Item, "SetupPageSetup", "Page Setup...", "Ctrl+P", true},
+        {Entry::Separator, "UntitledSeparator0", "", ""},
+        {Entry::Item, "FileQuit", "&Quit", "Ctrl+Q", true},
         {Entry::Menu, "EditMenu", "&Edit", ""},
         {Entry::Item, "EditUndo", "&Undo", "Ctrl+Z"},
-        {Entry::Separator, "UntitledMenu1", "-", ""},
+        {Entry::Separator, "UntitledMenu1", "", ""},
         {Entry::Item, "EditCut", "Cu&t", "Ctrl+X"},
         {Entry::Item, "EditCopy", "&Copy", "Ctrl+C"},
         {Entry::Item, "EditPaste", "&Paste", "Ctrl+V"},
         {Entry::Item, "EditClear", "&Delete", ""},
-        {Entry::Separator, "UntitledSeparator", "-", ""},
-        {Entry::Item, "SaveVendor", "Save Vendor Data", "Ctrl+I"},
-        {Entry::Separator, "UntitledMenu0", "-", ""},
+        {Entry::Separator, "UntitledSeparator", "", ""},
+        {Entry::Item, "SaveVendor", "Save Vendor Data", "Ctrl+I", true},
+        {Entry::Separator, "UntitledMenu0", "", ""},
         {Entry::Item, "EditSelectAll", "Select &All", "Ctrl+A"},
         {Entry::Menu, "AboutMenu", "About", ""},
         {Entry::Item, "AboutRevision14", "Revision 1.4", ""},
@@ -74,9 +74,11 @@ void MenuBar1::buildMenu(const char* menuName)
         auto* action = new QAction(QString::fromUtf8(it->text), menu);
         action->setObjectName(QString::fromLatin1(it->name));
         if (it->kind == Entry::Separator)
-            action->setSeparator(true);
+            action->setSeparator(true);  // a line only: a style draws a separator's text too
         if (*it->shortcut)
             action->setShortcut(QKeySequence(QString::fromLatin1(it->shortcut)));
+        if (it->everyWindow)
+            action->setShortcutContext(Qt::ApplicationShortcut);
         if (qstrcmp(it->name, "FileQuit") == 0)
             action->setMenuRole(QAction::QuitRole);
         else

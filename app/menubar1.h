@@ -12,8 +12,12 @@ public:
         enum Kind { Menu, Item, Separator };
         Kind kind;
         const char* name;      // the key by which handlers and look-ups find the entry
-        const char* text;      // "&" marks the mnemonic; "-" for a separator
+        const char* text;      // "&" marks the mnemonic; "" for a separator
         const char* shortcut;  // a key sequence; "" for none
+        // The shortcut works in every window of the application, not only in the one that
+        // shows the menu bar (the batch window has none of its own). The editing items'
+        // shortcuts stay with that window: a text field elsewhere keeps its own keys.
+        bool everyWindow = false;
     };
     // The menus and their entries, in the order in which they are built and shown: each
     // entry belongs to the menu above it.

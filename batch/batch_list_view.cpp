@@ -31,6 +31,26 @@ void BatchListView::mousePressEvent(QMouseEvent* event)
     QTableView::mousePressEvent(event);
 }
 
+bool BatchListView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    const bool editing = QTableView::edit(index, trigger, event);
+    if (editing && indexWidget(index))
+        editing_ = index;
+    return editing;
+}
+
+void BatchListView::commitOpenEditor()
+{
+    if (!editing_.isValid())
+        return;
+    QWidget* editor = indexWidget(editing_);
+    editing_ = QPersistentModelIndex();
+    if (!editor)
+        return;  // already closed
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 BatchCellDelegate::BatchCellDelegate(BatchListView* view) : QStyledItemDelegate(view), view_(view)
 {
 }

@@ -22,8 +22,20 @@ public:
     std::function<bool(QPainter& g, int width, int height, int row, int column)>
         cellBackgroundPaint;
 
+    // Hands the text of an open cell editor to its cell and closes the editor; nothing when
+    // none is open. Run before the rows are worked out anew: the list then reports every
+    // cell changed, and the view would reload an open editor from its cell, dropping what
+    // was typed and not yet handed over.
+    void commitOpenEditor();
+
+    using QTableView::edit;
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+
+private:
+    QPersistentModelIndex editing_;  // the cell whose editor was opened last
 };
 
 // Calls the view's background handler before the cell's text is drawn.

@@ -233,8 +233,10 @@ bool BatchPrint::Listbox2_CellBackgroundPaint(QPainter& g, int width, int height
 
 bool BatchPrint::Listbox2_CellClick(int row, int column, int /*x*/, int /*y*/)
 {
-    // Every row is worked out anew from its cells as they stand, before anything is typed
-    // into the clicked cell; the editor then opens on the cell's current text.
+    // Every row is worked out anew from its cells as they stand, what an open editor holds
+    // included, before anything is typed into the clicked cell; the editor then opens on
+    // the cell's current text.
+    Listbox2->commitOpenEditor();
     CalculateBatch->click();
     Listbox2->edit(model_.index(row, column));
     return true;

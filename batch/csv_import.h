@@ -19,10 +19,11 @@ struct CsvImport {
     qsizetype firstLineWithExtraFields = 0;
 };
 
-// The text of a CSV file's bytes: UTF-8 (a byte order mark is dropped); UTF-16 or UTF-32
-// when a byte order mark says so; bytes that are not valid UTF-8 (a sequence cut short at
-// the end included) are read as Latin-1, one character per byte, so that nothing is lost
-// and nothing fails.
+// The text of a CSV file's bytes: UTF-16 or UTF-32 when a byte order mark says so; else
+// UTF-8 (a byte order mark is dropped), read sequence by sequence: each valid sequence
+// gives its character, and each byte that is not part of one (a Latin-1 letter, a sequence
+// cut short, at the end or not) gives one character, its Latin-1 one. So nothing is lost
+// and nothing fails, and a stray byte does not change how the rest of the file reads.
 QString decodeCsvText(const QByteArray& bytes);
 
 // Splits the text into rows. Lines end at LF, CRLF or CR; a line ending after the last line

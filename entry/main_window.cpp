@@ -139,8 +139,10 @@ void MainWindow::CreateControls()
                         c->setMaxLength(row.limit);
                     c->setAlignment(row.alignment | Qt::AlignVCenter);
                     if (row.flags & entry::kReadOnly) {
+                        // Focus from a click, so that a value can be selected and copied;
+                        // none from Tab.
                         c->setReadOnly(true);
-                        c->setFocusPolicy(Qt::NoFocus);
+                        c->setFocusPolicy(Qt::ClickFocus);
                     }
                 } else if constexpr (std::is_same_v<Control, QComboBox>) {
                     c->addItems(text.split(QLatin1Char('\r')));

@@ -31,7 +31,7 @@ struct FrameStyle {
 
 enum ControlFlag : unsigned {
     kNoFlags = 0,
-    kReadOnly = 1,       // a read-only text field, also out of the tab order
+    kReadOnly = 1,       // a read-only text field: focus from a click, not from Tab
     kDefaultButton = 2,  // Return presses it while it is enabled
     kHidden = 4,
     kMultiLine = 8,

@@ -1,6 +1,7 @@
 #include "entry/vendor_file.h"
 
 #include "platform/folders.h"
+#include "platform/text.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,22 +49,12 @@ VendorData parseVendorFile(const QByteArray& bytes)
 
     VendorData out;
     qsizetype count = 0;
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
-        const qsizetype next = end < 0 ? text.size() : end + 1;
-        if (end < 0)
-            end = text.size();
-        QStringView line = QStringView(text).sliced(start, end - start);
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        if (count == 0)
+    plat::text::forEachLine(text, [&](QStringView line) {
+        if (count++ == 0)
             out.vendorId = valueOf(line);
         else
             out.madeIn = valueOf(line);
-        ++count;
-        start = next;
-    }
+    });
     return out;
 }
 

@@ -77,6 +77,25 @@ QString Trim(const QString& s);
 QStringList Split(const QString& s, const QString& separator);
 // The number of pieces Split gives: the number of separators found plus 1.
 qsizetype CountFields(const QString& s, const QString& separator);
+// Calls line(QStringView) for every line of the text, in order, each without its line
+// ending. A line ends at LF, CR, or CR followed by LF; a line ending after the last line
+// starts no further line ("" has no line, "\n" one empty line). The CSV import and the
+// vendor data file read lines alike through this.
+template <typename F>
+void forEachLine(QStringView text, F&& line)
+{
+    const qsizetype n = text.size();
+    qsizetype pos = 0;
+    while (pos < n) {
+        qsizetype end = pos;
+        while (end < n && text[end] != u'\n' && text[end] != u'\r')
+            ++end;
+        line(text.sliced(pos, end - pos));
+        pos = end;
+        if (pos < n)
+            pos += (text[pos] == u'\r' && pos + 1 < n && text[pos + 1] == u'\n') ? 2 : 1;
+    }
+}
 // Truncation toward zero (9999.7 -> 9999, -0.5 -> 0); out-of-range values clamp to the
 // qint64 bounds, NaN gives 0.
 qint64 Trunc(double d);

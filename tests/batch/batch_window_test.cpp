@@ -3,6 +3,7 @@
 #include "batch/batch_print.h"
 #include "platform/clock.h"
 #include "platform/folders.h"
+#include "tests/platform/qstring_print.h"
 #include "tests/support/scripted_dialogs.h"
 
 #include <QCheckBox>
@@ -324,6 +325,43 @@ TEST_F(BatchWindowTest, CellClickRecalculatesAndOpensTheEditor)
         w->Listbox2->indexWidget(w->list().index(0, 11)));
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), QStringLiteral("Err-WS Qty"));
+}
+
+// A click on another cell while an editor holds typed text that it has not yet handed to
+// the list: the text goes into its cell before the rows are worked out anew, and is
+// neither lost nor reloaded from the list.
+TEST_F(BatchWindowTest, ACellClickKeepsWhatAnOpenEditorHolds)
+{
+    importText(QByteArray(kGoodRow) + kBadQtyRow);
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    const QModelIndex qty = w->list().index(1, 2);
+    ASSERT_TRUE(w->Listbox2_CellClick(1, 2, 0, 0));
+    auto* editor = qobject_cast<QLineEdit*>(w->Listbox2->indexWidget(qty));
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("40"));
+    ASSERT_EQ(w->list().cell(1, 2), QStringLiteral("0"));  // not handed over yet
+
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type != QtDebugMsg && type != QtInfoMsg)
+                warnings << text;
+        });
+    const bool handled = w->Listbox2_CellClick(0, 11, 0, 0);
+    qInstallMessageHandler(previous);
+
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(w->list().cell(1, 2), QStringLiteral("40"));
+    EXPECT_EQ(statuses(), (QStringList{"OK", "OK"}));
+    EXPECT_EQ(w->Listbox2->indexWidget(qty), nullptr);
+    auto* next = qobject_cast<QLineEdit*>(w->Listbox2->indexWidget(w->list().index(0, 11)));
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->text(), QStringLiteral("OK"));
+    EXPECT_EQ(warnings, QStringList());
 }
 
 TEST_F(BatchWindowTest, ClearListEmptiesTheList)

@@ -1,6 +1,8 @@
 // CSV parsing: lines, fields, trimming, blank rows, encodings.
 #include "batch/csv_import.h"
 
+#include "tests/platform/qstring_print.h"
+
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -115,29 +117,55 @@ TEST(CsvImport, EmptyFileAndHeaderOnly)
     EXPECT_EQ(batch::parseCsvFile(fixture("header_only.csv"), false).rows.size(), 1u);
 }
 
-TEST(CsvImport, TextThatIsNotUtf8IsReadAsLatin1)
+// Valid UTF-8 stays UTF-8; only a byte that is not part of a valid sequence is read as one
+// character, its Latin-1 one, so that nothing of the file is lost either way.
+TEST(CsvImport, EachByteThatIsNotUtf8IsReadAsOneCharacter)
 {
     const CsvImport imp = batch::parseCsvFile(fixture("latin1.csv"), false);
     ASSERT_EQ(imp.rows.size(), 2u);
-    EXPECT_EQ(imp.rows[0].cell(1), QString::fromUtf8("Caf\u00e9"));
-    EXPECT_EQ(imp.rows[0].cell(6), QString::fromUtf8("M\u00e9xico"));
-    EXPECT_EQ(imp.rows[1].cell(1).size(), 3);
+    EXPECT_EQ(imp.rows[0].cell(1), QStringLiteral("Caf\u00e9"));
+    EXPECT_EQ(imp.rows[0].cell(6), QStringLiteral("M\u00e9xico"));
+    EXPECT_EQ(imp.rows[1].cell(1), QStringLiteral("\u00ff\u00fe\u0080"));
 
-    // Valid UTF-8 stays UTF-8; UTF-16 with its byte order mark is read as such.
-    EXPECT_EQ(batch::decodeCsvText(QByteArray("Caf\xc3\xa9")), QString::fromUtf8("Caf\u00e9"));
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {"UTF-8", "Caf\xc3\xa9,\xe2\x82\xac,\xf0\x9f\x98\x80",
+         QStringLiteral("Caf\u00e9,\u20ac,\U0001F600")},
+        {"UTF-8 with one stray byte", "M\xc3\xa9xico\nCaf\xc3\xa9,A\xff" "B",
+         QStringLiteral("M\u00e9xico\nCaf\u00e9,A\u00ffB")},
+        {"Latin-1", "Caf\xe9 cr\xe8me", QStringLiteral("Caf\u00e9 cr\u00e8me")},
+        {"Latin-1 beside UTF-8", "caf\xc3\xa9 \xe9", QStringLiteral("caf\u00e9 \u00e9")},
+        {"the byte order mark dropped", "\xef\xbb\xbf" "a\xe9,\xc3\xa9",
+         QStringLiteral("a\u00e9,\u00e9")},
+        {"the replacement character itself", "a\xef\xbf\xbd\xff", QStringLiteral("a\ufffd\u00ff")},
+        {"cut short at the end", "ab\xe2\x82", QStringLiteral("ab\u00e2\u0082")},
+        {"cut short before a letter", "\xe2\x82x\xe2\x82\xac", QStringLiteral("\u00e2\u0082x\u20ac")},
+        {"a lead byte alone", "\xc3", QStringLiteral("\u00c3")},
+        {"four bytes cut short", "\xf0\x9f\x98", QStringLiteral("\u00f0\u009f\u0098")},
+        {"an encoded surrogate", "\xed\xa0\x80,x", QStringLiteral("\u00ed\u00a0\u0080,x")},
+        {"an overlong form", "\xc0\xaf\xe0\x80\xaf", QStringLiteral("\u00c0\u00af\u00e0\u0080\u00af")},
+        {"past U+10FFFF", "\xf4\x90\x80\x80", QStringLiteral("\u00f4\u0090\u0080\u0080")},
+        {"a continuation byte alone", "a\x80" "b", QStringLiteral("a\u0080b")},
+        {"control characters and NUL", QByteArray("\x00,\x01\n\xff", 5),
+         QString::fromUtf16(u"\0,\x01\n\u00ff", 5)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(batch::decodeCsvText(c.bytes), c.text);
+    }
+    // The rows of the last case: NUL and U+0001 are no blanks.
+    const CsvImport control = batch::parseCsvFile(cases[std::size(cases) - 1].bytes, false);
+    EXPECT_EQ(allCells(control), (std::vector<std::string>{std::string("\0|\x01||||||||||", 13),
+                                                           "\xc3\xbf|||||||||||"}));
+
+    // UTF-16 with its byte order mark is read as such.
     const QString utf16 = QStringLiteral("A,B\nC,D\n");
     QByteArray le("\xFF\xFE", 2);
     le.append(reinterpret_cast<const char*>(utf16.utf16()), utf16.size() * 2);
     EXPECT_EQ(batch::decodeCsvText(le), utf16);
-
-    // Broken sequences of every kind, truncated at the end included, never crash.
-    const QByteArray broken[] = {QByteArray("\xC3"), QByteArray("ab\xE2\x82"),
-                                 QByteArray("\xF0\x9F\x98"), QByteArray("\xED\xA0\x80,x"),
-                                 QByteArray("\x00,\x01\n\xFF", 6)};
-    for (const QByteArray& b : broken) {
-        const CsvImport imp2 = batch::parseCsvFile(b, false);
-        EXPECT_LE(imp2.rows.size(), 2u);
-    }
 }
 
 TEST(BatchRow, EditingACellKeepsTheOthers)

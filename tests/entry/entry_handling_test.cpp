@@ -101,6 +101,55 @@ TEST_F(EntryTest, SapMaterialNumberAndPoNumberHaveTheirOwnSets)
     }
 }
 
+// The enabling rule of each of the eight text handlers, with every entry field filled but
+// one, each emptied in turn: "Calculate" ends enabled exactly when the emptied field is
+// not in the handler's own set. It is set the other way before the handler runs, so the
+// verdict is the handler's.
+TEST_F(EntryTest, EachHandlerJudgesItsOwnSetOfFields)
+{
+    MainWindow& w = open();
+    const QStringList five{"US_SKU", "QTY", "PD_Month", "PD_Day", "PD_Year"};
+    const struct {
+        QLineEdit* field;  // the field whose change runs the handler
+        QStringList set;   // the fields that must be filled
+    } handlers[] = {
+        {w.QTY, five},
+        {w.US_SKU, five},
+        {w.Partial_Qty, five + QStringList{"Partial_Qty"}},
+        {w.SAP_MatNum, {"QTY", "PD_Month", "PD_Day", "PD_Year", "SAP_MatNum"}},
+        {w.PO_Number, {"US_SKU", "PD_Month", "PD_Day", "PD_Year", "PO_Number"}},
+        {w.PD_Year, five},
+        {w.PD_Month, five},
+        {w.PD_Day, five},
+    };
+    const std::vector<QLineEdit*> entryFields{w.US_SKU,  w.SAP_MatNum,  w.QTY,     w.Partial_Qty,
+                                              w.VendorID, w.PO_Number,  w.Made_In, w.Description,
+                                              w.PD_Month, w.PD_Day,     w.PD_Year};
+    for (const auto& h : handlers) {
+        for (QLineEdit* emptied : entryFields) {
+            if (emptied == h.field)
+                continue;
+            const QString name = emptied->objectName();
+            SCOPED_TRACE(h.field->objectName().toStdString() + " with " + name.toStdString() +
+                         " empty");
+            for (QLineEdit* f : entryFields)
+                f->setText(QStringLiteral("1"));
+            emptied->setText(QString());
+            const bool expected = !h.set.contains(name);
+            w.Calculate->setEnabled(!expected);
+            QTest::keyClicks(h.field, QStringLiteral("2"));
+            EXPECT_EQ(w.Calculate->isEnabled(), expected);
+        }
+        // Its own field emptied, the others filled: disabled.
+        SCOPED_TRACE(h.field->objectName().toStdString() + " itself empty");
+        for (QLineEdit* f : entryFields)
+            f->setText(QStringLiteral("1"));
+        w.Calculate->setEnabled(true);
+        retype(h.field, QString());
+        EXPECT_FALSE(w.Calculate->isEnabled());
+    }
+}
+
 TEST_F(EntryTest, TheLastHandlerThatRanHasTheVerdict)
 {
     MainWindow& w = open();

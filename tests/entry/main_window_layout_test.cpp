@@ -126,13 +126,32 @@ TEST_F(LayoutTest, EveryControlStandsWhereTheLayoutPutsIt)
 TEST_F(LayoutTest, EveryControlIsTheMemberOfItsName)
 {
     MainWindow w;
-    const std::vector<entry::LayoutRow>& table = entry::mainWindowLayout();
-    ASSERT_EQ(table.size(), 60u);
-    for (const entry::LayoutRow& row : table) {
-        SCOPED_TRACE(row.name);
-        QWidget* member = std::visit([&](auto m) -> QWidget* { return w.*m; }, row.member);
+    // Each member beside the name it must carry, written here apart from the layout table:
+    // a row of the table that gave a member another control's name fails.
+#define M(member) std::pair<QWidget*, const char*>(w.member, #member)
+    const std::pair<QWidget*, const char*> members[] = {
+        M(RoundRectangle9), M(TestData), M(Calculate), M(PrintTextOnly), M(PrintBatch),
+        M(PrintLabels), M(StartOver), M(RoundRectangle4), M(StaticText4), M(QTY),
+        M(StaticText2), M(US_SKU), M(Label5), M(Label6), M(Label7),
+        M(Partial_Qty), M(SAP_MatNum), M(Label8), M(PO_Number), M(Label9),
+        M(VendorID), M(Made_In), M(Label10), M(Description), M(RoundRectangle3),
+        M(RoundRectangle8), M(ErrMess), M(RoundRectangle7), M(StaticText9), M(US_StockNum),
+        M(StaticText11), M(WQ), M(NumSpaces), M(StaticText15), M(StaticText17),
+        M(Destination), M(StaticText12), M(DC), M(StaticText13), M(RoundRectangle6),
+        M(StaticText8), M(StaticText7), M(ProdLocPrefix), M(StaticText5), M(StaticText14),
+        M(PD_Year), M(PD_Month), M(PD_Day), M(StaticText6), M(RecLoc),
+        M(StaticText16), M(RoundRectangle1), M(StaticText1), M(Version), M(RoundRectangle2),
+        M(Label2), M(Label4), M(Label3), M(Label1), M(Label11),
+    };
+#undef M
+    ASSERT_EQ(std::size(members), entry::mainWindowLayout().size());
+    const QObjectList children = w.centralWidget()->children();
+    for (const auto& [member, name] : members) {
+        SCOPED_TRACE(name);
         ASSERT_NE(member, nullptr);
-        EXPECT_EQ(member->objectName(), QString::fromLatin1(row.name));
+        EXPECT_EQ(member->objectName(), QString::fromLatin1(name));
+        EXPECT_EQ(member->parent(), w.centralWidget());
+        EXPECT_EQ(children.count(member), 1);
     }
     EXPECT_EQ(w.centralWidget()->findChildren<QPushButton*>().size(), 6);
     EXPECT_EQ(w.centralWidget()->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly).size(), 16);
@@ -302,13 +321,19 @@ TEST_F(LayoutTest, TabVisitsTheNineteenStopsInOrder)
                                     "US_SKU"}));
 }
 
-TEST_F(LayoutTest, LabelDataFieldsCannotBeTypedInto)
+// They take the focus from a click, so that their text can be selected and copied, but
+// not from Tab (see above), and refuse typing.
+TEST_F(LayoutTest, LabelDataFieldsTakeAClickButNoTyping)
 {
     MainWindow& w = open();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     for (QLineEdit* f : {w.US_StockNum, w.NumSpaces, w.WQ, w.Destination, w.DC}) {
         SCOPED_TRACE(f->objectName().toStdString());
-        EXPECT_TRUE(f->isReadOnly());
-        EXPECT_EQ(f->focusPolicy(), Qt::NoFocus);
+        w.US_SKU->setFocus();
+        QTest::mouseClick(f, Qt::LeftButton);
+        EXPECT_EQ(QApplication::focusWidget(), f);
         QTest::keyClicks(f, QStringLiteral("12"));
         EXPECT_EQ(f->text(), QString());
     }

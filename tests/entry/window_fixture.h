@@ -4,6 +4,7 @@
 #include "entry/main_window.h"
 #include "platform/clock.h"
 #include "platform/folders.h"
+#include "tests/platform/qstring_print.h"
 #include "tests/support/scripted_dialogs.h"
 
 #include <QComboBox>

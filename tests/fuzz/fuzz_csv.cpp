@@ -5,8 +5,10 @@
 //
 // Checked, besides running without a crash, a hang or undefined behaviour, with and
 // without a header line:
-// - nothing of the file is lost in decoding: the text reads back to the file's bytes as
-//   UTF-8 or, where the bytes are not UTF-8, as Latin-1 (a byte order mark aside);
+// - the decoding is that of a plain model: a UTF-16 or UTF-32 file with its byte order
+//   mark as such; else (a UTF-8 byte order mark aside) each valid UTF-8 sequence gives its
+//   character and each byte that is not part of one its Latin-1 character, so that nothing
+//   of the file is lost;
 // - the rows and the count of removed blank rows are those of a plain model of the import
 //   (lines at LF, CRLF or CR; fields at ","; each trimmed; fields past the twelfth dropped;
 //   rows whose cells 0 to 3 are empty removed and counted);
@@ -20,6 +22,7 @@
 #include "tests/fuzz/label_model.h"
 
 #include <QByteArray>
+#include <QStringDecoder>
 
 #include <array>
 #include <vector>
@@ -79,21 +82,51 @@ QString show(const Cells& c)
     return u'[' + e.join(QStringLiteral(", ")) + u']';
 }
 
-// What the user sees of a file: the text decoded from it loses none of its bytes.
+// The model's decoding of bytes that are not UTF-16 or UTF-32: at each byte, the shortest
+// run of one to four bytes that Qt's strict UTF-8 decoder reads as one character gives that
+// character; where there is none, the byte gives its Latin-1 character.
+QString modelDecoding(QByteArrayView bytes)
+{
+    QString out;
+    for (qsizetype p = 0; p < bytes.size();) {
+        qsizetype taken = 0;
+        for (qsizetype length = 1; length <= 4 && p + length <= bytes.size() && !taken; ++length) {
+            QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                            QStringConverter::Flag::ConvertInitialBom);
+            const QString c = utf8(bytes.sliced(p, length));
+            const bool one = c.size() == 1 || (c.size() == 2 && c[0].isHighSurrogate() &&
+                                               c[1].isLowSurrogate());
+            if (!utf8.hasError() && one) {
+                out += c;
+                taken = length;
+            }
+        }
+        if (!taken) {
+            out += QChar(char16_t(uchar(bytes[p])));
+            taken = 1;
+        }
+        p += taken;
+    }
+    return out;
+}
+
+// What the user sees of a file: the text decoded from it.
 void checkDecoding(const QByteArray& bytes, const QString& text)
 {
     const QString where = QStringLiteral("decoded ") + fuzz::escaped(text.left(200));
-    const bool utf16or32 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") ||
-                           bytes.startsWith(QByteArray("\x00\x00\xFE\xFF", 4));
-    if (utf16or32)
-        return;
-    const QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
-    bool latin1 = true;
-    for (QChar c : text)
-        latin1 = latin1 && c.unicode() <= 0xFF;
-    const bool same = text.toUtf8() == body || text.toUtf8() == bytes ||
-                      (latin1 && (text.toLatin1() == bytes || text.toLatin1() == body));
-    FUZZ_CHECK(same, where);
+    const auto bom = QStringConverter::encodingForData(bytes);
+    if (bom && *bom != QStringConverter::Utf8) {
+        QStringDecoder decoder(*bom, QStringConverter::Flag::Stateless);
+        const QString wide = decoder(bytes);
+        if (!decoder.hasError()) {
+            FUZZ_CHECK(text == wide, where);
+            return;
+        }
+    }
+    const QByteArrayView body = bytes.startsWith("\xEF\xBB\xBF") ? QByteArrayView(bytes).sliced(3)
+                                                                   : QByteArrayView(bytes);
+    FUZZ_CHECK(text == modelDecoding(body),
+               where + QStringLiteral("; model ") + fuzz::escaped(modelDecoding(body).left(200)));
 }
 
 }  // namespace

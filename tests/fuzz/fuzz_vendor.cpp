@@ -5,7 +5,7 @@
 // Checked, besides running without a crash or undefined behaviour: the values read are
 // those of a plain model of the file's rules (the first line gives the vendor ID, the last
 // of the later lines the made-in value; a value is the text after a line's first comma up
-// to the next one, trimmed; LF or CRLF line endings; a UTF-8 byte order mark is dropped),
+// to the next one, trimmed; LF, CRLF or CR line endings; a UTF-8 byte order mark is dropped),
 // and what was read, saved and read again comes back unchanged.
 #include "entry/vendor_file.h"
 #include "platform/text.h"
@@ -23,13 +23,14 @@ VendorData model(const QByteArray& bytes)
     QString text = QString::fromUtf8(bytes);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
+    // Every line ending made one LF.
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
     QStringList lines = t::Split(text, QStringLiteral("\n"));
     // The line ending after the last line starts no further line; an empty file has none.
     if (text.isEmpty() || text.endsWith(u'\n'))
         lines.removeLast();
-    auto value = [](QString line) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
+    auto value = [](const QString& line) {
         const QStringList pieces = t::Split(line, QStringLiteral(","));
         return pieces.size() > 1 ? t::Trim(pieces[1]) : QString();
     };

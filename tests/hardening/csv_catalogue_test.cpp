@@ -88,8 +88,9 @@ TEST_F(CsvCatalogue, ABinaryFileGivesRowsThatAllFailAndPrintNothing)
     EXPECT_EQ(pages.opened, 0);
 }
 
-// Files that are not UTF-8: read as Latin-1, one character per byte, so that nothing is
-// lost and the row calculates as any other.
+// Files that are not UTF-8, wholly or in part: valid UTF-8 stays UTF-8, and each byte that
+// is not part of a valid sequence is read as one character, its Latin-1 one, so that
+// nothing is lost and the row calculates as any other.
 TEST_F(CsvCatalogue, TextThatIsNotUtf8IsReadWholeAndCalculatesAsUsual)
 {
     const struct {
@@ -111,9 +112,9 @@ TEST_F(CsvCatalogue, TextThatIsNotUtf8IsReadWholeAndCalculatesAsUsual)
         {"the file ends inside a UTF-8 sequence",
          "399EGC1255,100234,40,0,V1,PO1,USA,1/5/2016,0,TARNEL 1008,Caf\xc3", false,
          QStringLiteral("USA"), QStringLiteral("Caf\u00c3")},
-        {"UTF-8 with a stray byte: every byte one character",
+        {"UTF-8 with a stray byte: only that byte read as one character",
          "399EGC1255,100234,40,0,V1,PO1,M\xc3\xa9xico,1/5/2016,0,TARNEL 1008,A\xff" "B\n", false,
-         QStringLiteral("M\u00c3\u00a9xico"), QStringLiteral("A\u00ffB")},
+         QStringLiteral("M\u00e9xico"), QStringLiteral("A\u00ffB")},
         {"valid UTF-8 stays UTF-8",
          "399EGC1255,100234,40,0,V1,PO1,M\xc3\xa9xico,1/5/2016,0,TARNEL 1008,\xe2\x80\x9cok\xe2\x80\x9d\n",
          false, QStringLiteral("M\u00e9xico"), QStringLiteral("\u201cok\u201d")},

@@ -12,10 +12,44 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
+
+// For its lifetime, the calling thread may no longer pass over file permissions: the
+// capabilities that let root read any file (CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH) leave
+// its effective set, and come back from the permitted set at the end. For any other user
+// there is nothing to take.
+class WithoutPermissionOverride {
+public:
+    WithoutPermissionOverride()
+    {
+        header_.version = _LINUX_CAPABILITY_VERSION_3;
+        header_.pid = 0;  // this thread
+        if (syscall(SYS_capget, &header_, saved_) != 0)
+            return;
+        __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
+        for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+            reduced[cap / 32].effective &= ~(1u << (cap % 32));
+        ok_ = syscall(SYS_capset, &header_, reduced) == 0;
+    }
+    ~WithoutPermissionOverride()
+    {
+        if (ok_)
+            syscall(SYS_capset, &header_, saved_);
+    }
+    WithoutPermissionOverride(const WithoutPermissionOverride&) = delete;
+    WithoutPermissionOverride& operator=(const WithoutPermissionOverride&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    __user_cap_header_struct header_{};
+    __user_cap_data_struct saved_[2]{};
+    bool ok_ = false;
+};
 
 class VendorCatalogue : public ::testing::Test {
 protected:
@@ -139,13 +173,21 @@ TEST_F(VendorCatalogue, ABinaryOrUnreadableFileNeverStopsTheStart)
     w->SaveVendor()->trigger();
     EXPECT_EQ(readVendorFile(), QByteArray("VendorID:,732515\nMade_In:,USA\n"));
 
-    // A file that cannot be read (no permission): the fields stay empty. Whoever may read
-    // every file (root) reads it all the same, and the case then has nothing to show.
+    // A file that cannot be read (no permission): the fields stay empty. Root, as the tests
+    // run on a build machine, reads every file; without its power to pass over permissions
+    // it cannot read this one either.
     hardening::writeBytes(vendorFile(), "VendorID:,1\nMade_In:,2\n");
     ASSERT_TRUE(QFile::setPermissions(vendorFile(), {}));
-    const bool readableAnyway = QFile(vendorFile()).open(QIODevice::ReadOnly);
-    w = startApp();
-    EXPECT_EQ(w->VendorID->text(), readableAnyway ? QStringLiteral("1") : QString());
+    {
+        const WithoutPermissionOverride plainUser;
+        ASSERT_TRUE(plainUser.ok());
+        ASSERT_FALSE(QFile(vendorFile()).open(QIODevice::ReadOnly));
+        w = startApp();
+    }
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->VendorID->text(), QString());
+    EXPECT_EQ(w->Made_In->text(), QString());
+    EXPECT_EQ(w->pVendorID, QString());
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
