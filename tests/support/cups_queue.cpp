@@ -133,6 +133,11 @@ void PrivateCupsTest::SetUp()
     if (!found)
         GTEST_SKIP() << why.toStdString();
     scheduler = *found;
+    // No default printer from the environment (it wins over the scheduler's default), and
+    // no client.conf or lpoptions of the machine's.
+    qunsetenv("LPDEST");
+    qunsetenv("PRINTER");
+    qputenv("CUPS_SERVERROOT", (scheduler.dir + QStringLiteral("/conf")).toLocal8Bit());
 }
 
 QString CapturedJob::option(const QString& name) const

@@ -18,7 +18,7 @@
 //       const auto jobs = queue.waitForJobs(1);
 //       ASSERT_EQ(jobs.size(), 1u) << queue.describe();
 //       EXPECT_EQ(jobs[0].copies, 2);
-//       EXPECT_EQ(testing_support::readPdfInfo(jobs[0].documentPath).pages, 1);
+//       EXPECT_EQ(testing_support::readPdfInfo(jobs[0].documentPath).pages.size(), 1u);
 //   }
 //
 // To run such a test program by hand: bash tests/cups/cups_scheduler.sh start DIR, then
@@ -52,6 +52,8 @@ struct Scheduler {
 std::optional<Scheduler> privateScheduler(QString* why);
 
 // A test fixture that skips the test, with the reason, when there is no private scheduler.
+// Otherwise it keeps the machine's CUPS client settings out of the test process: LPDEST and
+// PRINTER are unset, CUPS_SERVERROOT (client.conf, lpoptions) is the scheduler's own.
 class PrivateCupsTest : public ::testing::Test {
 protected:
     void SetUp() override;
