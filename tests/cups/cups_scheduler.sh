@@ -31,9 +31,9 @@ sock=$dir/cups.sock
 pidfile=$dir/cupsd.pid
 cupsd=${OX_CUPSD:-$(command -v cupsd || echo /usr/sbin/cupsd)}
 
-# The cupsd processes started on this folder's configuration: the one in the pid file, and
-# any other whose command line names our cupsd.conf (an earlier run stopped half-way).
-# Only processes whose command line names this exact file are matched.
+# The cupsd processes running on this folder's configuration: the one started last, and any
+# that an earlier run stopped half-way left. Only processes whose command line names this
+# exact cupsd.conf are matched (cupsd.pid is for people reading the folder).
 our_cupsd_pids() {
   local p args
   for p in /proc/[0-9]*; do
@@ -159,8 +159,15 @@ EOF
 
 start_scheduler() {
   stop_scheduler
+  # The folder is emptied: only one this script made, or an empty one.
+  if [ -n "$(ls -A "$dir")" ] && [ ! -f "$dir/.ox-cups-scheduler" ] &&
+    ! head -n 1 "$conf" 2>/dev/null | grep -q '^# Private scheduler for the tests'; then
+    echo "cups_scheduler: $dir holds files this script did not make: not emptying it" >&2
+    exit 1
+  fi
   rm -rf "$dir"
   mkdir -p "$dir"
+  touch "$dir/.ox-cups-scheduler"
 
   [ -x "$cupsd" ] || start_failed "cupsd is not installed (Debian package cups-daemon)"
   command -v lpstat >/dev/null || start_failed "lpstat is not installed (Debian package cups-client)"
