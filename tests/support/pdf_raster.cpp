@@ -77,8 +77,12 @@ PdfInfo pdfInfo(const QString& pdf, QString* error)
         const QRegularExpressionMatch m = it.next();
         info.pageSizes.emplace_back(m.captured(1).toDouble(), m.captured(2).toDouble());
     }
+    static const QRegularExpression rotation(QStringLiteral("^Page\\s+\\d+ rot:\\s+(\\d+)"),
+                                             QRegularExpression::MultilineOption);
+    for (auto it = rotation.globalMatch(text); it.hasNext();)
+        info.rotations.push_back(it.next().captured(1).toInt());
     info.pages = pages.captured(1).toInt();
-    if (int(info.pageSizes.size()) != info.pages) {
+    if (int(info.pageSizes.size()) != info.pages || int(info.rotations.size()) != info.pages) {
         if (error)
             *error = QStringLiteral("pdfinfo listed %1 page sizes for %2 pages of %3")
                          .arg(info.pageSizes.size())
@@ -122,6 +126,17 @@ PanelReads decodePanels(const QImage& page, int dpi)
     const int split = int(kPanelSplitPoints * dpi / 72.0);
     return {sortedReads(page.copy(0, 0, split, page.height())),
             sortedReads(page.copy(split, 0, page.width() - split, page.height()))};
+}
+
+std::vector<QString> pdfPageBarcodes(const QString& pdf, int page, int dpi, RasterMode mode,
+                                     QString* error)
+{
+    const QImage image = rasterisePdfPage(pdf, page, dpi, mode, error);
+    if (image.isNull())
+        return {};
+    std::vector<QString> texts = decodeCode128Texts(image);
+    std::sort(texts.begin(), texts.end());
+    return texts;
 }
 
 }  // namespace testing_support

@@ -14,7 +14,8 @@ bool popplerAvailable();
 
 struct PdfInfo {
     int pages = 0;                   // 0 when the file could not be read
-    std::vector<QSizeF> pageSizes;   // in points, one per page
+    std::vector<QSizeF> pageSizes;   // in points, one per page: the media box as stored
+    std::vector<int> rotations;      // /Rotate of each page: 0, 90, 180 or 270
 };
 // The pages of `pdf` and their sizes. On failure, pages is 0 and `error` (if given) says why.
 PdfInfo pdfInfo(const QString& pdf, QString* error = nullptr);
@@ -38,5 +39,10 @@ struct PanelReads {
     std::vector<QString> right;
 };
 PanelReads decodePanels(const QImage& page, int dpi);
+
+// The Code 128 texts zbar reads anywhere on page `page` of `pdf` rasterised at `dpi`,
+// sorted; empty, with `error` (if given) saying why, when the page cannot be rasterised.
+std::vector<QString> pdfPageBarcodes(const QString& pdf, int page, int dpi, RasterMode mode,
+                                     QString* error = nullptr);
 
 }  // namespace testing_support
