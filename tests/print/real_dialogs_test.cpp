@@ -50,14 +50,30 @@ void expectPageSize(const QString& pdf, QSizeF points)
     EXPECT_NEAR(info.pageSizes.at(0).height(), points.height(), 0.5) << pdf.toStdString();
 }
 
+// Both barcodes on both panels of a label page, as a 203 dpi black-and-white printer prints
+// them.
+void expectBarcodesScan(const QString& pdf)
+{
+    QString error;
+    const QImage page = testing_support::rasterisePdfPage(pdf, 1, 203,
+                                                          testing_support::RasterMode::Mono, &error);
+    ASSERT_FALSE(page.isNull()) << error.toStdString();
+    const auto reads = testing_support::decodePanels(page, 203);
+    const std::vector<QString> both{QStringLiteral("0399EGC1255"), QStringLiteral("Q0040C")};
+    EXPECT_EQ(reads.left, both) << pdf.toStdString();
+    EXPECT_EQ(reads.right, both) << pdf.toStdString();
+}
+
 struct Command {
     const char* name;
     std::function<void()> run;
+    bool barcodes;
 };
 const Command kCommands[] = {
-    {"Print Label", [] { print::printLabelCommand(print_test::sampleLabel()); }},
+    {"Print Label", [] { print::printLabelCommand(print_test::sampleLabel()); }, true},
     {"Text Only",
-     [] { print::printTextOnlyCommand(print_test::sampleLabel(), QDateTime(QDate(2024, 6, 1), QTime(9, 30))); }},
+     [] { print::printTextOnlyCommand(print_test::sampleLabel(), QDateTime(QDate(2024, 6, 1), QTime(9, 30))); },
+     false},
 };
 
 class RealDialogs : public print_test::FreshRun {
@@ -107,6 +123,9 @@ TEST_F(RealDialogs, ThePageConfirmedInPageSetupIsThePagePrinted)
     };
     const Case cases[] = {
         {"confirmed unchanged", [](ModalScript& s) { s.confirmPageSetup(); }, {432, 288}},
+        {"custom 432 x 288 points",
+         [](ModalScript& s) { s.choosePageSetup(layoutOf(QSizeF(288, 432), QPageLayout::Landscape)); },
+         {432, 288}},
         {"custom 300 x 200 points",
          [](ModalScript& s) { s.choosePageSetup(layoutOf(QSizeF(200, 300), QPageLayout::Landscape)); },
          {300, 200}},
@@ -136,6 +155,11 @@ TEST_F(RealDialogs, ThePageConfirmedInPageSetupIsThePagePrinted)
                 command.run();
             }
             expectPageSize(second, c.printed);
+            // The label is drawn from the page's corner: it is whole on a page as big as it.
+            if (command.barcodes && c.printed.width() >= 432 && c.printed.height() >= 288) {
+                expectBarcodesScan(first);
+                expectBarcodesScan(second);
+            }
         }
     }
 }
