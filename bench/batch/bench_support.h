@@ -39,7 +39,8 @@ public:
             onPageSetup(setup);
         return true;
     }
-    std::unique_ptr<plat::PageGraphics> openPrinterDialog(plat::PrinterSetup& setup) override
+    std::unique_ptr<plat::PageGraphics> openPrinterDialog(plat::PrinterSetup& setup,
+                                                          QString* = nullptr) override
     {
         return openPage ? openPage(setup) : nullptr;
     }
