@@ -170,15 +170,7 @@ std::unique_ptr<PageGraphics> QtDialogs::openPrinterDialog(PrinterSetup& setup, 
         // The page is the one set up unless the dialog's properties changed it.
         setup.pageLayout = watch.confirmed() ? confirmedLayout(given, printer.pageLayout()) : given;
     }
-    QString why;
-    auto page = openPrinterPage(setup, &why);
-    if (!page) {
-        if (error)
-            *error = why;
-        else
-            dialogs().msgBox(why);
-    }
-    return page;
+    return QtDialogs::openPrinter(setup, error);
 }
 
 std::unique_ptr<PageGraphics> QtDialogs::openPrinter(PrinterSetup& setup, QString* error)
