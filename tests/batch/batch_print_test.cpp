@@ -727,7 +727,8 @@ TEST_F(BatchPrintTest, NumberedFilesNeverReplaceFilesAlreadyThere)
 // is the message; a row that fails on a worker is named like any other.
 TEST_F(BatchPrintTest, AParallelRunMakesTheFilesOfASerialRun)
 {
-    // Qt's hash seed orders the font objects of a PDF file: the same seed for both runs.
+    // Qt's hash seed orders the font objects of a PDF file: fixed, so that the files depend
+    // on nothing but the run.
     QHashSeed::setDeterministicGlobalSeed();
     QByteArray rows = variedRows() + kBadRow + "399\u20acGC1255,1,40,0,V,P,M,1/5/2016,0,TARNEL 1008,x\n";
     rows += variedRows();
@@ -793,10 +794,10 @@ TEST_F(BatchPrintTest, TheWindowHandlesItsEventsDuringALongRun)
             return toFiles ? int(QDir(out.path()).entryList({QStringLiteral("*.pdf")}).size())
                            : int(pages.images.size());
         };
+        bool timerStarted = false;
         dialogs.pageFactory = [&](plat::PrinterSetup& s) -> std::unique_ptr<plat::PageGraphics> {
-            if (done < 0 && toFiles)
-                QTimer::singleShot(0, [&] { done = printedSoFar(); });
-            if (done < 0 && !toFiles && pages.opened == 0)
+            // With the first label: a timer due at once, which fires once the run lets it.
+            if (!std::exchange(timerStarted, true))
                 QTimer::singleShot(0, [&] { done = printedSoFar(); });
             if (!toFiles)
                 return images(s);
