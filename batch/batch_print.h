@@ -2,6 +2,7 @@
 // The batch window: a list of batch rows read from a CSV file, checked by "Calculate" and
 // printed one label per correct row by "Print Batch".
 #include "batch/batch_list_model.h"
+#include "batch/batch_printing.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -81,9 +82,16 @@ public:
     QStringList CalcForBatch(const QString& usSku, qint64 wholesaleQty, const QString& day,
                              const QString& month, const QString& year, qint64 prodLocPosition,
                              const QString& recLoc);
-    // One batch label job: the label page of `fields` as a print job of its own. The empty
-    // text when it printed, else why it did not.
-    QString PrintBatchItem(const BatchLabelFields& fields);
+    // One batch label job: the label page of `fields` as a print job of its own.
+    JobOutcome PrintBatchItem(const BatchLabelFields& fields);
+
+    // How "Print Batch" prints the labels after the first of a run to PDF files: on worker
+    // threads (one per core, at most 8), or one after another on the window's thread like
+    // a run to a printer. The files are the same either way; tests and benchmarks compare
+    // the two.
+    enum class FileRunMode { Parallel, Serial };
+    void setFileRunMode(FileRunMode mode) { fileRunMode_ = mode; }
+    FileRunMode fileRunMode() const { return fileRunMode_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -98,6 +106,7 @@ private:
 
     BatchListModel model_;
     std::function<void()> pressStartOver_;
+    FileRunMode fileRunMode_ = FileRunMode::Parallel;
     std::vector<QWidget*> controls_;  // in layout order
 };
 

@@ -41,7 +41,8 @@ QString symbologyName(int symbology)
 QString zintText(const zint_symbol& s)
 {
     QString t = QString::fromUtf8(s.errtxt);
-    static const QRegularExpression prefix(QStringLiteral("^(Error|Warning) \\d+: "));
+    // Made for each call: barcodes are made on several threads at once.
+    const QRegularExpression prefix(QStringLiteral("^(Error|Warning) \\d+: "));
     t.remove(prefix);
     return t;
 }

@@ -25,7 +25,10 @@ public:
     virtual bool pageSetupDialog(PrinterSetup& setup) = 0;
     // The print dialog: the page to draw on, or null when cancelled or when the printer could
     // not be opened. The dialog may change the printer and output file held by `setup`.
-    virtual std::unique_ptr<PageGraphics> openPrinterDialog(PrinterSetup& setup) = 0;
+    // Why the page could not be opened goes to `error` when one is given (the caller reports
+    // it; it stays empty when the dialog was cancelled), else to a box.
+    virtual std::unique_ptr<PageGraphics> openPrinterDialog(PrinterSetup& setup,
+                                                            QString* error = nullptr) = 0;
     // A page on the printer of `setup` without a dialog, or null when it cannot be opened.
     // The reason goes to `error` when one is given (the caller reports it), else to a box.
     virtual std::unique_ptr<PageGraphics> openPrinter(PrinterSetup& setup,
@@ -47,7 +50,8 @@ public:
     std::optional<QString> openFile(const QString& filter, const QString& firstFolder,
                                     const QString& title) override;
     bool pageSetupDialog(PrinterSetup& setup) override;
-    std::unique_ptr<PageGraphics> openPrinterDialog(PrinterSetup& setup) override;
+    std::unique_ptr<PageGraphics> openPrinterDialog(PrinterSetup& setup,
+                                                    QString* error = nullptr) override;
     std::unique_ptr<PageGraphics> openPrinter(PrinterSetup& setup,
                                               QString* error = nullptr) override;
     void reportException(const QString& what) override;

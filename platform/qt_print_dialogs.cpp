@@ -152,7 +152,7 @@ bool QtDialogs::pageSetupDialog(PrinterSetup& setup)
     return true;
 }
 
-std::unique_ptr<PageGraphics> QtDialogs::openPrinterDialog(PrinterSetup& setup)
+std::unique_ptr<PageGraphics> QtDialogs::openPrinterDialog(PrinterSetup& setup, QString* error)
 {
     QPrinter printer(QPrinter::HighResolution);
     setup.applyTo(printer);
@@ -170,11 +170,7 @@ std::unique_ptr<PageGraphics> QtDialogs::openPrinterDialog(PrinterSetup& setup)
         // The page is the one set up unless the dialog's properties changed it.
         setup.pageLayout = watch.confirmed() ? confirmedLayout(given, printer.pageLayout()) : given;
     }
-    QString error;
-    auto page = openPrinterPage(setup, &error);
-    if (!page)
-        dialogs().msgBox(error);
-    return page;
+    return QtDialogs::openPrinter(setup, error);
 }
 
 std::unique_ptr<PageGraphics> QtDialogs::openPrinter(PrinterSetup& setup, QString* error)

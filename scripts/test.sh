@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test headless, in three stages; the
+# Installs what is missing, builds, and runs every test headless, in four stages; the
 # first stage that fails stops the run:
 #   1. the normal build in build/ and all its tests;
 #   2. the sanitizer build in build-asan/ (AddressSanitizer, LeakSanitizer and
 #      UndefinedBehaviorSanitizer; any report fails the test) and all its tests;
-#   3. the fuzz targets in build-fuzz/ (clang, libFuzzer), each fuzzing for a few seconds
+#   3. the thread sanitizer build in build-tsan/ (ThreadSanitizer; any report fails the
+#      test) of the batch printing tests only, the code that prints on worker threads;
+#   4. the fuzz targets in build-fuzz/ (clang, libFuzzer), each fuzzing for a few seconds
 #      on a copy of its seed corpus.
 # OX_JOBS sets the build and test parallelism (default: the number of cores);
 # OX_FUZZ_SECONDS how long each fuzz target runs (default 5).
@@ -61,6 +63,19 @@ stage "normal tests" run_tests build
 stage "sanitizer build (build-asan/)" \
   configure_and_build build-asan -DOX_SANITIZE=address,undefined,float-cast-overflow -DOX_BUILD_BENCH=OFF
 stage "sanitizer tests" run_tests build-asan
+
+# Only the batch printing test programs are built and run (ctest label batch-printing):
+# the rest of the program runs on one thread.
+build_tsan() {
+  cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DOX_SANITIZE=thread -DOX_BUILD_BENCH=OFF &&
+    cmake --build "$root/build-tsan" -j "$jobs" --target batch_print_test batch_real_dialogs_test
+}
+run_tsan_tests() {
+  (cd "$root/build-tsan" && ctest --output-on-failure --no-tests=error -j "$jobs" -L batch-printing)
+}
+stage "thread sanitizer build (build-tsan/)" build_tsan
+stage "thread sanitizer tests" run_tsan_tests
 
 build_fuzz() {
   cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

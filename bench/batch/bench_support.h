@@ -39,7 +39,8 @@ public:
             onPageSetup(setup);
         return true;
     }
-    std::unique_ptr<plat::PageGraphics> openPrinterDialog(plat::PrinterSetup& setup) override
+    std::unique_ptr<plat::PageGraphics> openPrinterDialog(plat::PrinterSetup& setup,
+                                                          QString* = nullptr) override
     {
         return openPage ? openPage(setup) : nullptr;
     }
@@ -93,16 +94,21 @@ inline double bestMs(int runs, const std::function<void()>& before, const std::f
     return best;
 }
 
-// Resident memory of this process in MiB.
-inline double residentMiB()
+// A memory figure of this process from /proc/self/status ("VmRSS:", "VmHWM:") in MiB.
+inline double processStatusMiB(const QByteArray& field)
 {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').first().toDouble() / 1024.0;
     return -1;
 }
+
+// Resident memory of this process in MiB.
+inline double residentMiB() { return processStatusMiB("VmRSS:"); }
+// The process's peak resident memory so far, in MiB.
+inline double peakResidentMiB() { return processStatusMiB("VmHWM:"); }
 
 }  // namespace bench_support

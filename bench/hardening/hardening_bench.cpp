@@ -23,18 +23,6 @@ using namespace bench_support;
 
 namespace {
 
-// The process's peak resident memory so far, in MiB.
-double peakResidentMiB()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return -1;
-}
-
 double msSince(QElapsedTimer& t)
 {
     const double ms = t.nsecsElapsed() / 1e6;

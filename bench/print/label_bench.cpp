@@ -103,7 +103,8 @@ public:
         return std::nullopt;
     }
     bool pageSetupDialog(plat::PrinterSetup&) override { return true; }
-    std::unique_ptr<plat::PageGraphics> openPrinterDialog(plat::PrinterSetup& setup) override
+    std::unique_ptr<plat::PageGraphics> openPrinterDialog(plat::PrinterSetup& setup,
+                                                          QString* = nullptr) override
     {
         setup.outputFileName = file_;
         QString error;

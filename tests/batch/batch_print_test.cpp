@@ -2,6 +2,7 @@
 #include "batch/batch_label_page.h"
 #include "batch/batch_print.h"
 #include "batch/batch_printing.h"
+#include "batch/label_workers.h"
 #include "platform/clock.h"
 #include "platform/folders.h"
 #include "print/print_settings.h"
@@ -14,14 +15,23 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHashFunctions>
+#include <QRegularExpression>
+#include <QTimer>
 #include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <set>
+#include <thread>
+#include <utility>
 
 using batch::BatchPrint;
 using testing_support::PrintedPages;
@@ -193,10 +203,8 @@ TEST_F(BatchPrintTest, BarcodesPrintedToPdfFilesScanAt203DpiBlackAndWhiteAnd300D
     if (!testing_support::popplerAvailable())
         GTEST_SKIP() << "pdfinfo and pdftoppm (poppler-utils) are not installed";
     load(variedRows());
-    std::vector<QString> files;
     dialogs.pageFactory = [&](plat::PrinterSetup& s) {
-        s.outputFileName = dir.filePath(QStringLiteral("label-%1.pdf").arg(files.size()));
-        files.push_back(s.outputFileName);
+        s.outputFileName = dir.filePath(QStringLiteral("labels.pdf"));
         QString error;
         auto page = plat::openPrinterPage(s, &error);
         EXPECT_TRUE(page) << error.toStdString();
@@ -205,8 +213,12 @@ TEST_F(BatchPrintTest, BarcodesPrintedToPdfFilesScanAt203DpiBlackAndWhiteAnd300D
     dialogs.confirm();
     dialogs.confirm();
     printBatch();
-    EXPECT_TRUE(dialogs.messages().empty());
-    ASSERT_EQ(files.size(), std::size(kVaried));
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_TRUE(dialogs.messages()[0].startsWith(QStringLiteral("10 labels were printed")))
+        << dialogs.messages()[0].toStdString();
+    std::vector<QString> files{dir.filePath(QStringLiteral("labels.pdf"))};
+    for (int n = 2; n <= int(std::size(kVaried)); ++n)
+        files.push_back(dir.filePath(QStringLiteral("labels-%1.pdf").arg(n)));
     // The barcodes went into the files as filled rectangles, not as images to resample.
     for (const QString& name : files) {
         QFile f(name);
@@ -241,25 +253,56 @@ TEST_F(BatchPrintTest, BarcodesPrintedToPdfFilesScanAt203DpiBlackAndWhiteAnd300D
     }
 }
 
-TEST_F(BatchPrintTest, RowZeroSkippedGivesNoDialog)
+// Rows before the first label printed, skipped or unprintable, leave the print dialog to
+// that label; the later labels go straight to its printer.
+TEST_F(BatchPrintTest, TheDialogComesWithTheFirstLabelPrinted)
 {
-    load(QByteArray(kBadRow) + kRowA + kBadRow + kRowB);
-    Module1::gPrintSettings = plat::PrinterSetup().setupString();
-    printBatch();
-    EXPECT_EQ(dialogs.kinds(), (std::vector<QString>{"openPrinter", "openPrinter"}));
-    ASSERT_EQ(pages.images.size(), 2u);
-    EXPECT_EQ(decoded(pages.images[0]), (std::set<QString>{"0399EGC1255", "Q0040C"}));
-    EXPECT_EQ(decoded(pages.images[1]), (std::set<QString>{"1234AB 0012", "Q0007C"}));
+    const struct {
+        const char* what;
+        QByteArray rows;
+        std::function<void(batch::BatchListModel&)> afterCalculate;
+        bool rowsNamed;  // the rows that could not be printed are named in a message
+    } cases[] = {
+        {"rows skipped", QByteArray(kBadRow) + kBadRow + kRowA + kBadRow + kRowB, nullptr, false},
+        {"a barcode that cannot be encoded",
+         QByteArray("399\u20acGC1255,1,40,0,V,P,M,1/5/2016,0,TARNEL 1008,x\n") + kRowA + kRowB,
+         nullptr, true},
+        {"a row edited after Calculate", QByteArray(kRowC) + kRowA + kRowB,
+         [](batch::BatchListModel& m) { m.setCell(0, 2, QStringLiteral("0")); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        pages = {};
+        dialogs.pageFactory = testing_support::imagePages(pages, 200);
+        Module1::gPrintSettings = plat::PrinterSetup().setupString();
+        load(c.rows);
+        if (c.afterCalculate)
+            c.afterCalculate(w->list());
+        dialogs.confirm();
+        printBatch();
+        std::vector<QString> kinds{"printDialog", "openPrinter"};
+        if (c.rowsNamed)
+            kinds.push_back("messageDialog");
+        EXPECT_EQ(dialogs.kinds(), kinds);
+        ASSERT_EQ(pages.images.size(), 2u);
+        EXPECT_EQ(decoded(pages.images[0]), (std::set<QString>{"0399EGC1255", "Q0040C"}));
+        EXPECT_EQ(decoded(pages.images[1]), (std::set<QString>{"1234AB 0012", "Q0007C"}));
+        EXPECT_FALSE(Module1::FirstPrint);
+        EXPECT_TRUE(dialogs.answers.empty());
+    }
+}
 
+TEST_F(BatchPrintTest, RowsNotYetCalculatedPrintNothingAndSaySo)
+{
     // Rows not yet calculated (empty status) print nothing, and an empty date does no harm;
     // the user is told that nothing was printed rather than left to think it was.
-    dialogs.shown.clear();
+    Module1::gPrintSettings = plat::PrinterSetup().setupString();
     load(QByteArray("399EGC1255,1,40,0,V,P,M,,0,TARNEL 1008\n") + kRowA, false);
     printBatch();
     EXPECT_EQ(dialogs.kinds(), std::vector<QString>{"messageDialog"});
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_TRUE(dialogs.messages()[0].startsWith(QStringLiteral("No label was printed")));
-    EXPECT_EQ(pages.images.size(), 2u);
+    EXPECT_EQ(pages.opened, 0);
 }
 
 TEST_F(BatchPrintTest, CancelledPrintDialogAtRowZeroStillPrintsTheRest)
@@ -275,7 +318,8 @@ TEST_F(BatchPrintTest, CancelledPrintDialogAtRowZeroStillPrintsTheRest)
     // The user is told which row did not print.
     const QString message = dialogs.messages().back();
     EXPECT_TRUE(message.startsWith(QStringLiteral("1 label was not printed:"))) << message.toStdString();
-    EXPECT_TRUE(message.contains(QStringLiteral("Row 1 (US SKU \"399EGC1255\")"))) << message.toStdString();
+    EXPECT_EQ(message.split(u'\n').value(1),
+              QStringLiteral("Row 1 (US SKU \"399EGC1255\"): the print dialog was cancelled."));
 }
 
 TEST_F(BatchPrintTest, NothingToPrintOrPageSetupCancelled)
@@ -319,8 +363,9 @@ TEST_F(BatchPrintTest, RowsThatCannotBePrintedCorrectlyAreNamedNotPrinted)
     EXPECT_TRUE(lines[1].contains(QStringLiteral("Err-WS Qty")));
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Row 3 ("))) << lines[2].toStdString();
     EXPECT_TRUE(lines[2].contains(QStringLiteral("barcode"))) << lines[2].toStdString();
-    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("Row 4 (US SKU \"77XY3\"): the printer could not be opened")))
-        << lines[3].toStdString();
+    EXPECT_EQ(lines[3], QStringLiteral("Row 4 (US SKU \"77XY3\"): the printer could not be opened."));
+    for (const QString& line : lines.mid(1))
+        EXPECT_TRUE(line.endsWith(u'.') && !line.endsWith(QStringLiteral(".."))) << line.toStdString();
 }
 
 TEST_F(BatchPrintTest, StoredPageSetupStringIsUsedWhenNoBatchPageSetupWasConfirmed)
@@ -339,6 +384,8 @@ TEST_F(BatchPrintTest, StoredPageSetupStringIsUsedWhenNoBatchPageSetupWasConfirm
 
 TEST_F(BatchPrintTest, LaterLabelsFollowTheFirstLabelsPrinterOrFile)
 {
+    // One after another, so that every label's page comes through the dialogs stand-in.
+    w->setFileRunMode(BatchPrint::FileRunMode::Serial);
     load(QByteArray(kRowA) + kRowB + kRowC);
     std::vector<QString> targets;
     auto images = testing_support::imagePages(pages, 72);
@@ -360,8 +407,10 @@ TEST_F(BatchPrintTest, LaterLabelsFollowTheFirstLabelsPrinterOrFile)
     targets.clear();
     load(QByteArray(kBadRow) + kRowA);
     targets.push_back(QStringLiteral("-"));
+    dialogs.confirm();
     printBatch();
     EXPECT_EQ(targets, (std::vector<QString>{"-", "|"}));
+    EXPECT_EQ(dialogs.kinds(), std::vector<QString>{"printDialog"});
 }
 
 TEST_F(BatchPrintTest, RealPdfFilesOneJobEach)
@@ -377,7 +426,12 @@ TEST_F(BatchPrintTest, RealPdfFilesOneJobEach)
     dialogs.confirm();
     dialogs.confirm();
     printBatch();
-    EXPECT_TRUE(dialogs.messages().empty());
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0],
+              QStringLiteral("3 labels were printed to PDF files, one file each, in the folder "
+                             "\"%1\": from \"batch.pdf\" to \"batch-3.pdf\".")
+                  .arg(QFileInfo(dir.path()).absoluteFilePath()));
+    EXPECT_EQ(dialogs.shown.back().icon, 0);
     for (const char* name : {"batch.pdf", "batch-2.pdf", "batch-3.pdf"}) {
         QFile f(dir.filePath(QLatin1String(name)));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
@@ -513,4 +567,289 @@ TEST_F(BatchPrintTest, TextsAsTheBatchPageLaysThemOut)
             EXPECT_EQ(op.rect.topLeft(), side == 0 ? QPoint(e.lx, e.ly) : QPoint(e.rx, e.ry));
         }
     }
+}
+
+// Copies, collation, sides and the queue's options chosen in the print dialog go with
+// every label of the run, not only the first; the next run starts from the page setup.
+TEST_F(BatchPrintTest, TheDialogsJobOptionsGoWithEveryLabel)
+{
+    plat::JobOptions chosen;
+    chosen.copies = 3;
+    chosen.collate = true;
+    chosen.sides = plat::JobOptions::Sides::LongEdge;
+    chosen.grayscale = false;
+    chosen.queueOptions = QStringList{QStringLiteral("media-type"), QStringLiteral("labels")};
+    std::vector<plat::JobOptions> jobs;
+    auto images = testing_support::imagePages(pages, 72);
+    bool dialog = true;
+    dialogs.pageFactory = [&](plat::PrinterSetup& s) {
+        if (std::exchange(dialog, false))
+            s.job = chosen;
+        jobs.push_back(s.job);
+        return images(s);
+    };
+    load(QByteArray(kRowA) + kRowB + kBadRow + kRowC);
+    dialogs.confirm();
+    dialogs.confirm();
+    printBatch();
+    EXPECT_EQ(dialogs.kinds(), (std::vector<QString>{"pageSetup", "printDialog", "openPrinter",
+                                                     "openPrinter"}));
+    ASSERT_EQ(jobs.size(), 3u);
+    for (const plat::JobOptions& j : jobs)
+        EXPECT_EQ(j, chosen);
+
+    jobs.clear();
+    dialog = false;
+    dialogs.confirm();
+    printBatch();
+    ASSERT_EQ(jobs.size(), 3u);
+    EXPECT_EQ(jobs[0], plat::JobOptions());
+}
+
+// A printer that cannot be opened, or whose queue refuses the jobs, is named once, with
+// the rows it kept from printing; every line ends with one full stop.
+TEST_F(BatchPrintTest, APrinterThatCannotBeOpenedIsNamedOnce)
+{
+    load(QByteArray(kRowA) + kRowB + "399\u20acGC1255,1,40,0,V,P,M,1/5/2016,0,TARNEL 1008,x\n"
+         + kBadRow + kRowC);
+    auto images = testing_support::imagePages(pages, 72);
+    bool first = true;
+    dialogs.pageFactory = [&](plat::PrinterSetup& s) -> std::unique_ptr<plat::PageGraphics> {
+        return std::exchange(first, false) ? images(s) : nullptr;
+    };
+    dialogs.pageError = QStringLiteral("Cannot print: the printer \"Dock 3\" is stopped.");
+    dialogs.confirm();
+    dialogs.confirm();
+    printBatch();
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    const QStringList lines = dialogs.messages()[0].split(u'\n');
+    ASSERT_EQ(lines.size(), 3) << dialogs.messages()[0].toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("3 labels were not printed:"));
+    EXPECT_EQ(lines[1], QStringLiteral("Rows 2 and 5 (US SKU \"1234AB12\", \"77XY3\"): Cannot print: "
+                                       "the printer \"Dock 3\" is stopped."));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Row 3 (US SKU \"399\u20acGC1255\"): its barcode")))
+        << lines[2].toStdString();
+    EXPECT_TRUE(lines[2].endsWith(u'.') && !lines[2].endsWith(QStringLiteral("..")));
+}
+
+TEST(BatchNotPrintedMessage, ReasonsOnceWithTheirRows)
+{
+    using batch::NotPrintedRow;
+    const QString stopped = QStringLiteral("Cannot print: the printer \"P\" is stopped.");
+    // Many rows of one printer: its reason once, the first 20 rows named, the rest counted.
+    std::vector<NotPrintedRow> rows;
+    for (int i = 0; i < 25; ++i)
+        rows.push_back({i, QStringLiteral("S%1").arg(i), stopped, true});
+    QStringList lines = batch::notPrintedMessage(rows).split(u'\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Rows 1, 2, 3,"))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].contains(QStringLiteral(", 20 and 5 more (US SKU \"S0\", \"S1\"")))
+        << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("\"S19\"): ") + stopped)) << lines[1].toStdString();
+
+    // The same words from rows of their own are not merged; a reason without a full stop
+    // gets one; lines beyond 20 are counted.
+    rows.clear();
+    for (int i = 0; i < 22; ++i)
+        rows.push_back({i, QStringLiteral("S"), QStringLiteral("its barcode could not be made"), false});
+    lines = batch::notPrintedMessage(rows).split(u'\n');
+    ASSERT_EQ(lines.size(), 22);
+    EXPECT_EQ(lines[1], QStringLiteral("Row 1 (US SKU \"S\"): its barcode could not be made."));
+    EXPECT_EQ(lines[21], QStringLiteral("... and 2 more rows."));
+}
+
+// Files already there under the numbered names are kept, their numbers skipped; only the
+// print dialog's own file is replaced. One message says where the labels went and names
+// the rows not printed. The same in both ways of printing a run to files.
+TEST_F(BatchPrintTest, NumberedFilesNeverReplaceFilesAlreadyThere)
+{
+    using Mode = BatchPrint::FileRunMode;
+    for (const Mode mode : {Mode::Serial, Mode::Parallel}) {
+        SCOPED_TRACE(mode == Mode::Serial ? "serial" : "parallel");
+        QTemporaryDir out;
+        const auto earlier = [&](const char* name) {
+            QFile f(out.filePath(QLatin1String(name)));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("an earlier file");
+        };
+        for (const char* name : {"labels.pdf", "labels-2.pdf", "labels-4.pdf"})
+            earlier(name);
+        Module1::gPrintSettings = plat::PrinterSetup().setupString();
+        w->setFileRunMode(mode);
+        load(QByteArray(kRowA) + kRowB + kRowC + kRowA);
+        w->list().setCell(1, 2, QStringLiteral("0"));  // row 2 no longer passes
+        dialogs.pageFactory = [&](plat::PrinterSetup& s) {
+            if (s.outputFileName.isEmpty())  // the print dialog: replacing the file is agreed
+                s.outputFileName = out.filePath(QStringLiteral("labels.pdf"));
+            QString error;
+            return plat::openPrinterPage(s, &error);
+        };
+        dialogs.confirm();
+        printBatch();
+
+        EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                  (QStringList{"labels-2.pdf", "labels-4.pdf", "labels-5.pdf", "labels-6.pdf",
+                               "labels.pdf"}));
+        for (const char* name : {"labels-2.pdf", "labels-4.pdf"}) {
+            QFile f(out.filePath(QLatin1String(name)));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), QByteArray("an earlier file")) << name;
+        }
+        for (const char* name : {"labels.pdf", "labels-5.pdf", "labels-6.pdf"}) {
+            QFile f(out.filePath(QLatin1String(name)));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(plat::isWholePdf(f.readAll())) << name;
+        }
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_EQ(dialogs.messages()[0],
+                  QStringLiteral(
+                      "3 labels were printed to PDF files, one file each, in the folder \"%1\": "
+                      "from \"labels.pdf\" to \"labels-6.pdf\".\n"
+                      "Files of 2 of the numbered names were already there: they were kept, and "
+                      "their numbers skipped.\n\n"
+                      "1 label was not printed:\n"
+                      "Row 2 (US SKU \"1234AB12\"): its cells no longer pass \"Calculate\" (Err-WS Qty).")
+                      .arg(QFileInfo(out.path()).absoluteFilePath()));
+        EXPECT_EQ(dialogs.shown.back().icon, 1);
+    }
+
+    // A numbered file made after its name was chosen is kept too.
+    plat::PrinterSetup setup;
+    setup.outputFileName = dir.filePath(QStringLiteral("run.pdf"));
+    batch::BatchRunTarget run(setup);
+    const plat::PrinterSetup job = run.nextJob();
+    EXPECT_EQ(job.outputFileName, dir.filePath(QStringLiteral("run-2.pdf")));
+    EXPECT_FALSE(job.replaceFile);
+}
+
+// The later labels of a run to PDF files print on worker threads: the files are those of a
+// run that prints them one after another, byte for byte but for the creation date, and so
+// is the message; a row that fails on a worker is named like any other.
+TEST_F(BatchPrintTest, AParallelRunMakesTheFilesOfASerialRun)
+{
+    // Qt's hash seed orders the font objects of a PDF file: fixed, so that the files depend
+    // on nothing but the run.
+    QHashSeed::setDeterministicGlobalSeed();
+    QByteArray rows = variedRows() + kBadRow + "399\u20acGC1255,1,40,0,V,P,M,1/5/2016,0,TARNEL 1008,x\n";
+    rows += variedRows();
+    Module1::gPrintSettings = plat::PrinterSetup().setupString();
+    using Mode = BatchPrint::FileRunMode;
+    struct Run {
+        QTemporaryDir out;
+        QStringList files;
+        QString message;
+    } runs[2];
+    for (int i = 0; i < 2; ++i) {
+        Run& run = runs[i];
+        w->setFileRunMode(i == 0 ? Mode::Serial : Mode::Parallel);
+        load(rows);
+        dialogs.pageFactory = [&](plat::PrinterSetup& s) {
+            if (s.outputFileName.isEmpty())  // the print dialog
+                s.outputFileName = run.out.filePath(QStringLiteral("labels.pdf"));
+            QString error;
+            return plat::openPrinterPage(s, &error);
+        };
+        dialogs.confirm();
+        printBatch();
+        run.files = QDir(run.out.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        run.message = dialogs.messages()[0];
+        run.message.replace(QFileInfo(run.out.path()).absoluteFilePath(), QStringLiteral("<dir>"));
+    }
+    EXPECT_EQ(runs[0].files.size(), 2 * std::size(kVaried));
+    EXPECT_EQ(runs[1].files, runs[0].files);
+    EXPECT_EQ(runs[1].message, runs[0].message);
+    EXPECT_TRUE(runs[0].message.contains(QStringLiteral("\nRow 12 (US SKU \"399\u20acGC1255\"): its barcode")))
+        << runs[0].message.toStdString();
+    const QRegularExpression creationDate(QStringLiteral("/CreationDate \\([^)]*\\)"));
+    for (const QString& name : runs[0].files) {
+        QByteArray bytes[2];
+        for (int i = 0; i < 2; ++i) {
+            QFile f(runs[i].out.filePath(name));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            bytes[i] = f.readAll();
+            ASSERT_TRUE(bytes[i].contains("/CreationDate")) << name.toStdString();
+            bytes[i] = QString::fromLatin1(bytes[i]).replace(creationDate, QString()).toLatin1();
+        }
+        EXPECT_TRUE(bytes[0] == bytes[1]) << name.toStdString() << " differs";
+    }
+}
+
+// A long run leaves the window's thread free to handle its events (paint, timers) while
+// the labels print, to files on workers and to a printer one after another.
+TEST_F(BatchPrintTest, TheWindowHandlesItsEventsDuringALongRun)
+{
+    QByteArray rows;
+    for (int i = 0; i < 12; ++i)
+        rows += variedRows();
+    const int labels = 12 * int(std::size(kVaried));
+    Module1::gPrintSettings = plat::PrinterSetup().setupString();
+    for (const bool toFiles : {true, false}) {
+        SCOPED_TRACE(toFiles ? "to files" : "to a printer");
+        QTemporaryDir out;
+        pages = {};
+        auto images = testing_support::imagePages(pages, 200);
+        int done = -1;  // labels printed when the timer fired
+        const auto printedSoFar = [&] {
+            return toFiles ? int(QDir(out.path()).entryList({QStringLiteral("*.pdf")}).size())
+                           : int(pages.images.size());
+        };
+        bool timerStarted = false;
+        dialogs.pageFactory = [&](plat::PrinterSetup& s) -> std::unique_ptr<plat::PageGraphics> {
+            // With the first label: a timer due at once, which fires once the run lets it.
+            if (!std::exchange(timerStarted, true))
+                QTimer::singleShot(0, [&] { done = printedSoFar(); });
+            if (!toFiles)
+                return images(s);
+            s.outputFileName = out.filePath(QStringLiteral("labels.pdf"));
+            QString error;
+            return plat::openPrinterPage(s, &error);
+        };
+        load(rows);
+        dialogs.confirm();
+        printBatch();
+        EXPECT_EQ(printedSoFar(), labels);
+        EXPECT_GE(done, 1);
+        EXPECT_LT(done, labels);
+    }
+}
+
+TEST(LabelWorkers, EveryJobsOutcomeInTheOrderHandedOutThrowingJobsIncluded)
+{
+    constexpr int kJobs = 200;
+    std::vector<int> handedOut;
+    int waits = 0;
+    const std::vector<batch::JobOutcome> outcomes = batch::runOnWorkers(
+        4,
+        [&]() -> batch::WorkerJob {
+            const int n = int(handedOut.size());
+            if (n == kJobs)
+                return {};
+            handedOut.push_back(n);
+            return [n]() -> batch::JobOutcome {
+                if (n % 7 == 3)
+                    throw std::runtime_error("job " + std::to_string(n));
+                if (n % 7 == 5)
+                    throw n;
+                std::this_thread::sleep_for(std::chrono::microseconds(200 * (n % 3)));
+                return n % 2 ? batch::JobOutcome::done()
+                             : batch::JobOutcome::failed(QString::number(n));
+            };
+        },
+        [&] { ++waits; });
+    ASSERT_EQ(outcomes.size(), std::size_t(kJobs));
+    for (int n = 0; n < kJobs; ++n) {
+        SCOPED_TRACE(n);
+        const batch::JobOutcome& o = outcomes[std::size_t(n)];
+        if (n % 7 == 3)
+            EXPECT_EQ(o.reason, QStringLiteral("an error stopped it (job %1)").arg(n));
+        else if (n % 7 == 5)
+            EXPECT_EQ(o.reason, QStringLiteral("an error stopped it"));
+        else if (n % 2)
+            EXPECT_TRUE(o.printed);
+        else
+            EXPECT_EQ(o.reason, QString::number(n));
+        EXPECT_EQ(o.printed, n % 7 != 3 && n % 7 != 5 && n % 2 == 1);
+    }
+    EXPECT_GT(waits, 0);
 }

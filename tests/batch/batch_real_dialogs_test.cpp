@@ -109,12 +109,17 @@ TEST_F(BatchRealDialogs, EveryLabelIsOnThePageConfirmedInPageSetup)
         reset();
         for (const QString& name : pdfs())
             QFile::remove(dir.filePath(name));
+        std::vector<QString> messages;
         {
             ModalScript script;
             c.pageSetup(script);
             script.printToFile(dir.filePath(QStringLiteral("labels.pdf")));
+            script.readMessage(&messages);
             w->PrintBatch->click();
         }
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_TRUE(messages[0].startsWith(QStringLiteral("3 labels were printed to PDF files")))
+            << messages[0].toStdString();
         const QStringList files = pdfs();
         ASSERT_EQ(files.size(), 3) << files.join(QLatin1Char(' ')).toStdString();
         for (const QString& name : files) {

@@ -63,13 +63,17 @@ bool ScriptedDialogs::pageSetupDialog(plat::PrinterSetup& setup)
     return a.confirm;
 }
 
-std::unique_ptr<plat::PageGraphics> ScriptedDialogs::openPrinterDialog(plat::PrinterSetup& setup)
+std::unique_ptr<plat::PageGraphics> ScriptedDialogs::openPrinterDialog(plat::PrinterSetup& setup,
+                                                                       QString* error)
 {
     shown.push_back({"printDialog", setup.setupString()});
     Answer a = next("print");
     if (!a.confirm || !pageFactory)
         return nullptr;
-    return pageFactory(setup);
+    auto page = pageFactory(setup);
+    if (!page && error)
+        *error = pageError;
+    return page;
 }
 
 std::unique_ptr<plat::PageGraphics> ScriptedDialogs::openPrinter(plat::PrinterSetup& setup,
@@ -78,7 +82,7 @@ std::unique_ptr<plat::PageGraphics> ScriptedDialogs::openPrinter(plat::PrinterSe
     shown.push_back({"openPrinter", setup.setupString()});
     auto page = pageFactory ? pageFactory(setup) : nullptr;
     if (!page && error)
-        *error = QStringLiteral("the printer could not be opened");
+        *error = pageError;
     return page;
 }
 

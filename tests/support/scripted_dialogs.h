@@ -44,6 +44,8 @@ public:
     // Makes the page for a confirmed print dialog or for openPrinter; null means the
     // printer could not be opened. Set by printing tests.
     std::function<std::unique_ptr<plat::PageGraphics>(plat::PrinterSetup&)> pageFactory;
+    // Why a page could not be opened, when pageFactory gives none.
+    QString pageError = QStringLiteral("the printer could not be opened");
     // Applied to the setup when a page setup dialog is confirmed.
     std::function<void(plat::PrinterSetup&)> onPageSetupConfirmed;
 
@@ -52,7 +54,8 @@ public:
     std::optional<QString> openFile(const QString& filter, const QString& firstFolder,
                                     const QString& title) override;
     bool pageSetupDialog(plat::PrinterSetup& setup) override;
-    std::unique_ptr<plat::PageGraphics> openPrinterDialog(plat::PrinterSetup& setup) override;
+    std::unique_ptr<plat::PageGraphics> openPrinterDialog(plat::PrinterSetup& setup,
+                                                          QString* error = nullptr) override;
     std::unique_ptr<plat::PageGraphics> openPrinter(plat::PrinterSetup& setup,
                                                     QString* error = nullptr) override;
     void reportException(const QString& what) override;
