@@ -121,17 +121,22 @@ QueueState queueState(const QString& printerName)
     if (ipp_attribute_t* a =
             ippFindAttribute(response.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN))
         state.acceptingJobs = ippGetBoolean(a, 0);
-    state.reason = text(ippFindAttribute(response.get(), "printer-state-message", IPP_TAG_TEXT));
-    if (state.reason.isEmpty()) {
-        QStringList reasons;
-        ipp_attribute_t* a = ippFindAttribute(response.get(), "printer-state-reasons", IPP_TAG_KEYWORD);
-        for (int i = 0; a && i < ippGetCount(a); ++i) {
-            const QString r = QString::fromUtf8(ippGetString(a, i, nullptr));
-            if (r != QLatin1String("none"))
-                reasons << r;
-        }
-        state.reason = reasons.join(QStringLiteral(", "));
+    // The administrator's message ("Out of labels"), else the state's reasons ("paused").
+    // A message that only repeats a reason is left out, so that the reason reads the same
+    // whenever it is asked for: the scheduler sets the message "Paused" a moment after the
+    // reason "paused".
+    QStringList reasons;
+    ipp_attribute_t* r = ippFindAttribute(response.get(), "printer-state-reasons", IPP_TAG_KEYWORD);
+    for (int i = 0; r && i < ippGetCount(r); ++i) {
+        const QString reason = QString::fromUtf8(ippGetString(r, i, nullptr));
+        if (reason != QLatin1String("none"))
+            reasons << reason;
     }
+    const QString message =
+        text(ippFindAttribute(response.get(), "printer-state-message", IPP_TAG_TEXT)).trimmed();
+    state.reason = !message.isEmpty() && !reasons.contains(message, Qt::CaseInsensitive)
+                       ? message
+                       : reasons.join(QStringLiteral(", "));
     return state;
 }
 

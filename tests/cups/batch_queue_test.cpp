@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
@@ -163,7 +164,7 @@ TEST_F(BatchToAQueue, RowsAQueueDidNotPrintAreNamedOnceAndNoLabelPrintsTwice)
     struct Case {
         const char* what;
         std::function<void(TestQueue&)> before, whileOpen;
-        int stopAfterJobs;  // the queue is stopped once it has received this many; 0: never
+        int stopAfterJobs;  // the queue is stopped once it has taken this many jobs; 0: never
         const char* reason;
     };
     const Case cases[] = {
@@ -185,7 +186,7 @@ TEST_F(BatchToAQueue, RowsAQueueDidNotPrintAreNamedOnceAndNoLabelPrintsTwice)
         QTimer watch;
         if (c.stopAfterJobs > 0) {
             QObject::connect(&watch, &QTimer::timeout, [&] {
-                if (queue.capturedJobs().size() >= size_t(c.stopAfterJobs)) {
+                if (queue.jobs().size() >= size_t(c.stopAfterJobs)) {
                     watch.stop();
                     EXPECT_TRUE(queue.stop());
                 }
@@ -238,9 +239,9 @@ TEST_F(BatchToAQueue, RowsAQueueDidNotPrintAreNamedOnceAndNoLabelPrintsTwice)
             << m.toStdString();
         EXPECT_EQ(m.count(QStringLiteral("\"%1\"").arg(queue.name())), 1) << m.toStdString();
         EXPECT_TRUE(m.contains(QLatin1String(c.reason))) << m.toStdString();
-        EXPECT_TRUE(m.contains(QStringLiteral("Row%1 %2")
-                                   .arg(notPrinted == 1 ? QString() : QStringLiteral("s"))
-                                   .arg(printed.size() + 1)))
+        // The first row not printed is the one after the last label printed.
+        EXPECT_TRUE(m.contains(QRegularExpression(
+            QStringLiteral("\\nRows? %1\\b").arg(printed.size() + 1))))
             << m.toStdString();
     }
 }

@@ -55,14 +55,14 @@ protected:
     }
 };
 
-// lpadmin on the private scheduler (CUPS_SERVER names it).
-bool lpadmin(const QStringList& args)
+// A CUPS command on the private scheduler (CUPS_SERVER names it).
+bool cupsCommand(const QString& program, const QStringList& args)
 {
     QProcess p;
-    p.start(QStringLiteral("lpadmin"), args);
+    p.start(program, args);
     const bool ok = p.waitForFinished(30000) && p.exitCode() == 0;
-    EXPECT_TRUE(ok) << "lpadmin " << args.join(QLatin1Char(' ')).toStdString() << ": "
-                    << p.readAllStandardError().toStdString();
+    EXPECT_TRUE(ok) << program.toStdString() << " " << args.join(QLatin1Char(' ')).toStdString()
+                    << ": " << p.readAllStandardError().toStdString();
     return ok;
 }
 
@@ -137,7 +137,13 @@ TEST_F(PrintCommandsToAQueue, AQueueThatDoesNotPrintIsNamedWithItsReasonAndGetsN
         const char* reason;
     };
     const Case cases[] = {
-        {"stopped", [](TestQueue& q) { ASSERT_TRUE(q.stop()); }, {}, "is stopped"},
+        {"stopped", [](TestQueue& q) { ASSERT_TRUE(q.stop()); }, {}, "is stopped (paused)"},
+        {"stopped with the administrator's reason",
+         [](TestQueue& q) {
+             ASSERT_TRUE(cupsCommand(QStringLiteral("cupsdisable"),
+                                     {QStringLiteral("-r"), QStringLiteral("Out of labels"), q.name()}));
+         },
+         {}, "is stopped (Out of labels)"},
         {"rejecting jobs", [](TestQueue& q) { ASSERT_TRUE(q.reject()); }, {},
          "does not accept jobs"},
         {"stopped while the dialog is open", {}, [](TestQueue& q) { ASSERT_TRUE(q.stop()); },
@@ -147,7 +153,7 @@ TEST_F(PrintCommandsToAQueue, AQueueThatDoesNotPrintIsNamedWithItsReasonAndGetsN
         // A quota of 1 KB, reached by the first job: the scheduler creates no further job.
         {"over its quota",
          [](TestQueue& q) {
-             ASSERT_TRUE(lpadmin({QStringLiteral("-p"), q.name(),
+             ASSERT_TRUE(cupsCommand(QStringLiteral("lpadmin"), {QStringLiteral("-p"), q.name(),
                                   QStringLiteral("-o"), QStringLiteral("job-quota-period=86400"),
                                   QStringLiteral("-o"), QStringLiteral("job-k-limit=1")}));
              plat::PrinterSetup setup;
