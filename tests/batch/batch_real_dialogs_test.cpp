@@ -5,6 +5,8 @@
 #include "platform/dialogs.h"
 #include "platform/printer.h"
 #include "print/print_settings.h"
+#include "tests/batch/batch_window_on_rows.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/modal_script.h"
 #include "tests/support/pdf_raster.h"
 
@@ -16,9 +18,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <functional>
-#include <sys/resource.h>
 
 using batch::BatchPrint;
 using testing_support::ModalScript;
@@ -31,49 +31,15 @@ const QByteArray kRows =
     "1234AB12,100235,7,3,V1002,PO55502,Mexico,2/29/16,5,PELLARY 1009,Red widget\n"
     "77XY3,100236,40.7,0,V1003,PO55503,Canada,12/31/2020,6,VESSMOOR 1020,Green\n";
 
-// Qt's dialogs, but for the CSV file, which is chosen here.
-class QtDialogsWithFile : public plat::QtDialogs {
-public:
-    std::optional<QString> openFile(const QString&, const QString&, const QString&) override
-    {
-        return path;
-    }
-    QString path;
-};
-
 class BatchRealDialogs : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        plat::setClock([] { return QDateTime(QDate(2024, 6, 1), QTime(12, 0)); });
-        reset();
-        plat::setDialogs(&qt);
-        w = BatchPrint::open({});
-        qt.path = dir.filePath(QStringLiteral("rows.csv"));
-        QFile f(qt.path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(kRows);
-        f.close();
-        w->CheckBox1->setChecked(false);
-        w->ReadCSV1->click();
-        w->CalculateBatch->click();
-        ASSERT_TRUE(w->PrintBatch->isEnabled());
+        batchWindow.open(dir.path(), kRows);
+        w = batchWindow.window;
     }
-    void TearDown() override
-    {
-        w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        plat::setDialogs(nullptr);
-        plat::setClock({});
-        reset();
-    }
-    static void reset()
-    {
-        Module1::gPrintSettings.clear();
-        Module1::g_PageSetup.reset();
-        Module1::FirstPrint = false;
-    }
+    static void reset() { testing_support::BatchWindowOnRows::resetPrintSettings(); }
     // The PDF files in the folder, by name.
     QStringList pdfs() const
     {
@@ -81,7 +47,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    QtDialogsWithFile qt;
+    testing_support::BatchWindowOnRows batchWindow;
     BatchPrint* w = nullptr;
 };
 
@@ -98,9 +64,7 @@ TEST_F(BatchRealDialogs, EveryLabelIsOnThePageConfirmedInPageSetup)
         {"confirmed unchanged", [](ModalScript& s) { s.confirmPageSetup(); }, {432, 288}},
         {"custom 300 x 200 points",
          [](ModalScript& s) {
-             s.choosePageSetup(QPageLayout(QPageSize(QSizeF(200, 300), QPageSize::Point, QString(),
-                                                     QPageSize::ExactMatch),
-                                           QPageLayout::Landscape, QMarginsF()));
+             s.choosePageSetup(ModalScript::customPage(300, 200));
          },
          {300, 200}},
     };
@@ -145,17 +109,8 @@ TEST_F(BatchRealDialogs, FilesCutShortAreReportedAndEarlierFilesKept)
         ModalScript script;
         script.printToFile(first);
         script.readMessage(&messages);
-        // A disk that takes only 4,000 bytes more; writes then fail instead of ending the
-        // program.
-        rlimit saved{};
-        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = saved;
-        small.rlim_cur = 4000;
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-        w->PrintBatch->click();
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, oldHandler);
+        // A disk that takes only 4,000 bytes more.
+        testing_support::withFileSizeLimit(4000, [&] { w->PrintBatch->click(); });
     }
     ASSERT_EQ(messages.size(), 1u);
     for (const char* row : {"Row 1 ", "Row 2 ", "Row 3 "})

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "print/print_settings.h"
+#include "tests/batch/batch_window_on_rows.h"
 #include "tests/platform/qstring_print.h"
 #include "tests/support/cups_queue.h"
 #include "tests/support/modal_script.h"
@@ -50,16 +51,6 @@ Texts barcodesOfRow(int i)
             QStringLiteral("Q%1C").arg(i + 1, 4, 10, QLatin1Char('0'))};
 }
 
-// Qt's dialogs, but for the CSV file, which is chosen here.
-class QtDialogsWithFile : public plat::QtDialogs {
-public:
-    std::optional<QString> openFile(const QString&, const QString&, const QString&) override
-    {
-        return path;
-    }
-    QString path;
-};
-
 class BatchToAQueue : public testing_support::cups::PrivateCupsTest {
 protected:
     void SetUp() override
@@ -68,39 +59,13 @@ protected:
         if (IsSkipped())
             return;
         ASSERT_TRUE(dir.isValid());
-        plat::setClock([] { return QDateTime(QDate(2024, 6, 1), QTime(12, 0)); });
-        reset();
-        plat::setDialogs(&qt);
-        w = BatchPrint::open({});
-        qt.path = dir.filePath(QStringLiteral("rows.csv"));
-        QFile f(qt.path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(rows());
-        f.close();
-        w->CheckBox1->setChecked(false);
-        w->ReadCSV1->click();
-        w->CalculateBatch->click();
-        ASSERT_TRUE(w->PrintBatch->isEnabled());
+        batchWindow.open(dir.path(), rows());
+        w = batchWindow.window;
     }
-    void TearDown() override
-    {
-        if (w) {
-            w->close();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-        plat::setDialogs(nullptr);
-        plat::setClock({});
-        reset();
-    }
-    static void reset()
-    {
-        Module1::gPrintSettings.clear();
-        Module1::g_PageSetup.reset();
-        Module1::FirstPrint = false;
-    }
+    static void reset() { testing_support::BatchWindowOnRows::resetPrintSettings(); }
 
     QTemporaryDir dir;
-    QtDialogsWithFile qt;
+    testing_support::BatchWindowOnRows batchWindow;
     BatchPrint* w = nullptr;
 };
 
@@ -118,9 +83,7 @@ TEST_F(BatchToAQueue, OneJobPerLabelInRowOrderOnThePageSetUpWithTheCopiesChosen)
         // Bigger than the label, which is drawn from the page's top-left corner.
         {"custom 504 x 324 points",
          [](ModalScript& s) {
-             s.choosePageSetup(QPageLayout(QPageSize(QSizeF(324, 504), QPageSize::Point, QString(),
-                                                     QPageSize::ExactMatch),
-                                           QPageLayout::Landscape, QMarginsF()));
+             s.choosePageSetup(ModalScript::customPage(504, 324));
          },
          {504, 324}},
     };

@@ -80,9 +80,7 @@ TEST_F(PrintCommandsToAQueue, TheQueueReceivesOneJobOnThePageSetUpWithTheCopiesC
         // Bigger than the label, which is drawn from the page's top-left corner.
         {"custom 504 x 324 points",
          [](ModalScript& s) {
-             s.choosePageSetup(QPageLayout(QPageSize(QSizeF(324, 504), QPageSize::Point, QString(),
-                                                     QPageSize::ExactMatch),
-                                           QPageLayout::Landscape, QMarginsF()));
+             s.choosePageSetup(ModalScript::customPage(504, 324));
          },
          {504, 324}},
     };

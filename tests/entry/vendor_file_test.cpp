@@ -2,9 +2,8 @@
 // and loading when the main window opens.
 #include "entry/vendor_file.h"
 #include "tests/entry/window_fixture.h"
+#include "tests/support/file_size_limit.h"
 
-#include <csignal>
-#include <sys/resource.h>
 
 namespace entry_tests {
 namespace {
@@ -103,15 +102,10 @@ TEST_F(VendorFileTest, AFailedSaveLeavesTheEarlierFile)
 {
     writeVendorFile("VendorID:,OLD\nMade_In:,OLD\n");
     // Writes beyond 16 bytes fail (as on a full disk); the process must not be stopped for it.
-    struct rlimit saved {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 16;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool saved_ok = entry::saveVendorFile({"A-LONG-VENDOR-ID-0123456789", "CA"});
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    bool saved_ok = true;
+    testing_support::withFileSizeLimit(16, [&] {
+        saved_ok = entry::saveVendorFile({"A-LONG-VENDOR-ID-0123456789", "CA"});
+    });
 
     EXPECT_FALSE(saved_ok);
     EXPECT_EQ(readVendorFile(), QByteArray("VendorID:,OLD\nMade_In:,OLD\n"));

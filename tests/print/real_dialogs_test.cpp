@@ -5,6 +5,7 @@
 #include "print/label_page.h"
 #include "print/print_settings.h"
 #include "tests/print/print_test_util.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/modal_script.h"
 #include "tests/support/pdf_raster.h"
 
@@ -13,9 +14,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <functional>
-#include <sys/resource.h>
 
 using testing_support::ModalScript;
 using testing_support::pdfInfo;
@@ -24,11 +23,6 @@ namespace {
 
 const QPageLayout kDefaultLayout = plat::PrinterSetup().pageLayout;
 
-QPageLayout layoutOf(QSizeF portraitPoints, QPageLayout::Orientation o)
-{
-    return QPageLayout(QPageSize(portraitPoints, QPageSize::Point, QString(), QPageSize::ExactMatch),
-                       o, QMarginsF(), QPageLayout::Point);
-}
 QPageLayout layoutOf(QPageSize::PageSizeId id, QPageLayout::Orientation o)
 {
     return QPageLayout(QPageSize(id), o, QMarginsF(), QPageLayout::Point);
@@ -124,10 +118,10 @@ TEST_F(RealDialogs, ThePageConfirmedInPageSetupIsThePagePrinted)
     const Case cases[] = {
         {"confirmed unchanged", [](ModalScript& s) { s.confirmPageSetup(); }, {432, 288}},
         {"custom 432 x 288 points",
-         [](ModalScript& s) { s.choosePageSetup(layoutOf(QSizeF(288, 432), QPageLayout::Landscape)); },
+         [](ModalScript& s) { s.choosePageSetup(ModalScript::customPage(432, 288)); },
          {432, 288}},
         {"custom 300 x 200 points",
-         [](ModalScript& s) { s.choosePageSetup(layoutOf(QSizeF(200, 300), QPageLayout::Landscape)); },
+         [](ModalScript& s) { s.choosePageSetup(ModalScript::customPage(300, 200)); },
          {300, 200}},
         {"A6 landscape",
          [](ModalScript& s) { s.choosePageSetup(layoutOf(QPageSize::A6, QPageLayout::Landscape)); },
@@ -220,17 +214,8 @@ TEST_F(RealDialogs, FileCutShortIsReportedAndTheEarlierFileKept)
             ModalScript script;
             script.printToFile(pdf);
             script.readMessage(&messages);
-            // A disk that takes only 4,000 bytes more; the write then fails instead of
-            // ending the program.
-            rlimit saved{};
-            ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-            const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-            rlimit small = saved;
-            small.rlim_cur = 4000;
-            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-            command.run();
-            setrlimit(RLIMIT_FSIZE, &saved);
-            std::signal(SIGXFSZ, oldHandler);
+            // A disk that takes only 4,000 bytes more.
+            testing_support::withFileSizeLimit(4000, command.run);
         }
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_TRUE(messages[0].contains(pdf)) << messages[0].toStdString();

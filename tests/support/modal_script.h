@@ -45,6 +45,15 @@ public:
     // A message box: its text appended to `texts`, then closed.
     void readMessage(std::vector<QString>* texts);
 
+    // A custom page of `width` x `height` points lying across (landscape), no margins, as a
+    // person sets it up with "Custom" in points.
+    static QPageLayout customPage(double width, double height)
+    {
+        return QPageLayout(QPageSize(QSizeF(height, width), QPageSize::Point, QString(),
+                                     QPageSize::ExactMatch),
+                           QPageLayout::Landscape, QMarginsF(), QPageLayout::Point);
+    }
+
     // Sets a page setup panel (in the page setup dialog or the print dialog's properties)
     // to `layout`, as a person would choose it.
     static void setPanel(QDialog* dialog, const QPageLayout& layout);
