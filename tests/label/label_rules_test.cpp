@@ -19,7 +19,7 @@ TEST(SkuSplit, Parts)
         QString leading, alpha, trailing, numSpaces, usStockNum;
         bool tooMany;
     } cases[] = {
-        // The Part's cases.
+        // The rules' own examples.
         {"399EGC1255", 4, 7, "0399", "EGC", "1255", "0", "0399EGC1255", false},
         {"399egc1255", 4, 7, "0399", "egc", "1255", "0", "0399EGC1255", false},
         {"ABC123", 1, 4, "0000", "ABC", "0123", "0", "0000ABC0123", false},
