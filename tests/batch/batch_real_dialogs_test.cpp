@@ -55,20 +55,9 @@ protected:
 
 TEST_F(BatchRealDialogs, EveryLabelIsOnThePageConfirmedInPageSetup)
 {
-    struct Case {
-        const char* what;
-        std::function<void(ModalScript&)> pageSetup;
-        QSizeF printed;
-    };
-    const Case cases[] = {
-        {"confirmed unchanged", [](ModalScript& s) { s.confirmPageSetup(); }, {432, 288}},
-        {"custom 300 x 200 points",
-         [](ModalScript& s) {
-             s.choosePageSetup(ModalScript::customPage(300, 200));
-         },
-         {300, 200}},
-    };
-    for (const Case& c : cases) {
+    const testing_support::PageSetupChoice cases[] = {
+        testing_support::unchangedPageSetup(), testing_support::customPageSetup(300, 200)};
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         reset();
         for (const QString& name : pdfs())
@@ -76,7 +65,7 @@ TEST_F(BatchRealDialogs, EveryLabelIsOnThePageConfirmedInPageSetup)
         std::vector<QString> messages;
         {
             ModalScript script;
-            c.pageSetup(script);
+            c.answer(script);
             script.printToFile(dir.filePath(QStringLiteral("labels.pdf")));
             script.readMessage(&messages);
             w->PrintBatch->click();
@@ -89,8 +78,8 @@ TEST_F(BatchRealDialogs, EveryLabelIsOnThePageConfirmedInPageSetup)
         for (const QString& name : files) {
             const auto info = pdfInfo(dir.filePath(name));
             ASSERT_EQ(info.pages, 1) << name.toStdString();
-            EXPECT_NEAR(info.pageSizes.at(0).width(), c.printed.width(), 0.5) << name.toStdString();
-            EXPECT_NEAR(info.pageSizes.at(0).height(), c.printed.height(), 0.5) << name.toStdString();
+            EXPECT_NEAR(info.pageSizes.at(0).width(), c.page.width(), 0.5) << name.toStdString();
+            EXPECT_NEAR(info.pageSizes.at(0).height(), c.page.height(), 0.5) << name.toStdString();
         }
     }
 }

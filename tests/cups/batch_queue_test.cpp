@@ -73,21 +73,10 @@ protected:
 
 TEST_F(BatchToAQueue, OneJobPerLabelInRowOrderOnThePageSetUpWithTheCopiesChosen)
 {
-    struct Case {
-        const char* what;
-        std::function<void(ModalScript&)> pageSetup;
-        QSizeF page;
-    };
-    const Case cases[] = {
-        {"4 x 6 in confirmed unchanged", [](ModalScript& s) { s.confirmPageSetup(); }, {432, 288}},
-        // Bigger than the label, which is drawn from the page's top-left corner.
-        {"custom 504 x 324 points",
-         [](ModalScript& s) {
-             s.choosePageSetup(ModalScript::customPage(504, 324));
-         },
-         {504, 324}},
-    };
-    for (const Case& c : cases) {
+    // Custom pages bigger than the label, which is drawn from the page's top-left corner.
+    const testing_support::PageSetupChoice cases[] = {
+        testing_support::unchangedPageSetup(), testing_support::customPageSetup(504, 324)};
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         reset();
         TestQueue queue;
@@ -95,7 +84,7 @@ TEST_F(BatchToAQueue, OneJobPerLabelInRowOrderOnThePageSetUpWithTheCopiesChosen)
         ASSERT_TRUE(queue.makeDefault()) << queue.describe();
         {
             ModalScript script;  // fails the test on any message box
-            c.pageSetup(script);
+            c.answer(script);
             script.printToPrinter(queue.name(), 2);
             w->PrintBatch->click();
         }

@@ -70,23 +70,12 @@ bool cupsCommand(const QString& program, const QStringList& args)
 
 TEST_F(PrintCommandsToAQueue, TheQueueReceivesOneJobOnThePageSetUpWithTheCopiesChosen)
 {
-    struct Case {
-        const char* what;
-        std::function<void(ModalScript&)> pageSetup;
-        QSizeF page;
-    };
-    const Case cases[] = {
-        {"4 x 6 in confirmed unchanged", [](ModalScript& s) { s.confirmPageSetup(); }, {432, 288}},
-        // Bigger than the label, which is drawn from the page's top-left corner.
-        {"custom 504 x 324 points",
-         [](ModalScript& s) {
-             s.choosePageSetup(ModalScript::customPage(504, 324));
-         },
-         {504, 324}},
-    };
-    for (const Case& c : cases) {
+    // Custom pages bigger than the label, which is drawn from the page's top-left corner.
+    const testing_support::PageSetupChoice cases[] = {
+        testing_support::unchangedPageSetup(), testing_support::customPageSetup(504, 324)};
+    for (const auto& c : cases) {
         for (const Command& command : kCommands) {
-            SCOPED_TRACE(std::string(c.what) + ", " + command.name);
+            SCOPED_TRACE(c.what + ", " + command.name);
             reset();
             TestQueue queue;
             ASSERT_TRUE(queue.isReady()) << queue.error();
@@ -94,7 +83,7 @@ TEST_F(PrintCommandsToAQueue, TheQueueReceivesOneJobOnThePageSetUpWithTheCopiesC
             ASSERT_TRUE(queue.makeDefault()) << queue.describe();
             {
                 ModalScript script;
-                c.pageSetup(script);
+                c.answer(script);
                 script.printToPrinter(queue.name(), 2);
                 command.run();
             }

@@ -110,26 +110,17 @@ TEST_F(RealDialogs, PageSetupOpensOnTheLabelPageAndKeepsItWhenConfirmedUnchanged
 
 TEST_F(RealDialogs, ThePageConfirmedInPageSetupIsThePagePrinted)
 {
-    struct Case {
-        const char* what;
-        std::function<void(ModalScript&)> pageSetup;
-        QSizeF printed;
-    };
-    const Case cases[] = {
-        {"confirmed unchanged", [](ModalScript& s) { s.confirmPageSetup(); }, {432, 288}},
-        {"custom 432 x 288 points",
-         [](ModalScript& s) { s.choosePageSetup(ModalScript::customPage(432, 288)); },
-         {432, 288}},
-        {"custom 300 x 200 points",
-         [](ModalScript& s) { s.choosePageSetup(ModalScript::customPage(300, 200)); },
-         {300, 200}},
+    const testing_support::PageSetupChoice cases[] = {
+        testing_support::unchangedPageSetup(),
+        testing_support::customPageSetup(432, 288),
+        testing_support::customPageSetup(300, 200),
         {"A6 landscape",
          [](ModalScript& s) { s.choosePageSetup(layoutOf(QPageSize::A6, QPageLayout::Landscape)); },
          QPageSize(QPageSize::A6).sizePoints().transposed()},
     };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         for (const Command& command : kCommands) {
-            SCOPED_TRACE(std::string(c.what) + ", " + command.name);
+            SCOPED_TRACE(c.what + ", " + command.name);
             reset();
             const QString first = file("first.pdf"), second = file("second.pdf");
             QFile::remove(first);
@@ -137,20 +128,20 @@ TEST_F(RealDialogs, ThePageConfirmedInPageSetupIsThePagePrinted)
             {
                 // The first print of a run asks for the page setup, then the print dialog.
                 ModalScript script;
-                c.pageSetup(script);
+                c.answer(script);
                 script.printToFile(first);
                 command.run();
             }
-            expectPageSize(first, c.printed);
+            expectPageSize(first, c.page);
             {
                 // The next restores the stored page setup: the print dialog only.
                 ModalScript script;
                 script.printToFile(second);
                 command.run();
             }
-            expectPageSize(second, c.printed);
+            expectPageSize(second, c.page);
             // The label is drawn from the page's corner: it is whole on a page as big as it.
-            if (command.barcodes && c.printed.width() >= 432 && c.printed.height() >= 288) {
+            if (command.barcodes && c.page.width() >= 432 && c.page.height() >= 288) {
                 expectBarcodesScan(first);
                 expectBarcodesScan(second);
             }

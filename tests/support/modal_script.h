@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <deque>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace testing_support {
@@ -79,5 +80,25 @@ private:
     int idleTicks_ = 0;
     QPointer<QDialog> acting_;
 };
+
+// A page setup as a person makes it in the page setup dialog, and the page it prints on, in
+// points as the page stands.
+struct PageSetupChoice {
+    std::string what;
+    std::function<void(ModalScript&)> answer;
+    QSizeF page;
+};
+// The dialog confirmed as it opens: the 6 x 4 inch label page.
+inline PageSetupChoice unchangedPageSetup()
+{
+    return {"4 x 6 in confirmed unchanged", [](ModalScript& s) { s.confirmPageSetup(); }, {432, 288}};
+}
+// "Custom", `width` x `height` points lying across.
+inline PageSetupChoice customPageSetup(double width, double height)
+{
+    return {"custom " + std::to_string(int(width)) + " x " + std::to_string(int(height)) + " points",
+            [=](ModalScript& s) { s.choosePageSetup(ModalScript::customPage(width, height)); },
+            {width, height}};
+}
 
 }  // namespace testing_support
