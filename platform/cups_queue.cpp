@@ -4,12 +4,15 @@
 
 #include <cups/cups.h>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
 namespace plat::cups {
 
 namespace {
+
+std::atomic<int> g_timedOutRequests{0};
 
 struct IppDelete {
     void operator()(ipp_t* p) const { ippDelete(p); }
@@ -228,5 +231,7 @@ int submitPdf(const QString& printerName, const QByteArray& pdf, const QString& 
     }
     return job;
 }
+
+int timedOutRequests() { return g_timedOutRequests.load(); }
 
 }  // namespace plat::cups

@@ -38,5 +38,9 @@ QString whyNotPrintable(const QueueState& state);
 int submitPdf(const QString& printerName, const QByteArray& pdf, const QString& title,
               const QPageSize& paper, const JobOptions& options, QString* error);
 
+// How many requests to the print system have run out of their time limit in this process
+// so far. A batch run stops once one of its labels met such a request.
+int timedOutRequests();
+
 }  // namespace cups
 }  // namespace plat

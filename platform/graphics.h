@@ -104,6 +104,11 @@ public:
     // Abandons the page: nothing of it is printed, and release then sends nothing.
     virtual void discard() {}
     virtual QString error() const { return {}; }
+    // After finish() returned false: whether the page may have printed all the same. A
+    // print queue that had the job created but could not be asked afterwards what became
+    // of it leaves this open; jobId() then gives the queue's number of that job.
+    virtual bool outcomeUnknown() const { return false; }
+    virtual int jobId() const { return 0; }
 
     // Draws the page with `draw` and sends it. A drawing that throws discards the page, so
     // that nothing half-drawn is printed, and the exception goes on. False when the page
