@@ -21,6 +21,7 @@ void BatchListView::mousePressEvent(QMouseEvent* event)
         const QPoint pos = event->position().toPoint();
         const QModelIndex index = indexAt(pos);
         if (index.isValid()) {
+            setCurrentIndex(index);
             const QRect cell = visualRect(index);
             if (cellClick(index.row(), index.column(), pos.x() - cell.x(), pos.y() - cell.y())) {
                 event->accept();
@@ -37,6 +38,20 @@ bool BatchListView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* 
     if (editing && indexWidget(index))
         editing_ = index;
     return editing;
+}
+
+void BatchListView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // Tab in the last cell of the list, or Shift+Tab in its first, ends the edit there:
+    // the table would wrap round to the other end of the list and open that cell.
+    const QModelIndex current = currentIndex();
+    const bool first = current.row() == 0 && current.column() == 0;
+    const bool last = current.row() == model()->rowCount() - 1 &&
+                      current.column() == model()->columnCount() - 1;
+    if ((hint == QAbstractItemDelegate::EditNextItem && last) ||
+        (hint == QAbstractItemDelegate::EditPreviousItem && first))
+        hint = QAbstractItemDelegate::NoHint;
+    QTableView::closeEditor(editor, hint);
 }
 
 void BatchListView::commitOpenEditor()

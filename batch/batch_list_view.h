@@ -1,6 +1,7 @@
 #pragma once
 // The batch list's view: a table view that hands cell clicks and the painting of each
-// cell's background to handlers of the window.
+// cell's background to handlers of the window, and whose keyboard moves start from the
+// cell clicked last.
 #include <QStyledItemDelegate>
 #include <QTableView>
 
@@ -15,7 +16,8 @@ class BatchListView : public QTableView {
 public:
     explicit BatchListView(QWidget* parent = nullptr);
 
-    // A left click on a cell: row, column and the click's position in the cell. When it
+    // A left click on a cell: row, column and the click's position in the cell. The cell is
+    // made the current one first, so that Tab and the arrow keys go on from it. When it
     // returns true the click is handled and the view does nothing more with it.
     std::function<bool(int row, int column, int x, int y)> cellClick;
     // Paints a cell's background on a painter whose origin is the cell's top-left corner.
@@ -33,6 +35,7 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     QPersistentModelIndex editing_;  // the cell whose editor was opened last
