@@ -1,6 +1,7 @@
 #include "batch/batch_list_view.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -38,6 +39,23 @@ bool BatchListView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* 
     if (editing && indexWidget(index))
         editing_ = index;
     return editing;
+}
+
+void BatchListView::keyPressEvent(QKeyEvent* event)
+{
+    if (!leaveOnCtrlTab(*event))
+        QTableView::keyPressEvent(event);
+}
+
+bool BatchListView::leaveOnCtrlTab(const QKeyEvent& event)
+{
+    const bool tab = event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab;
+    if (!tab || !(event.modifiers() & Qt::ControlModifier))
+        return false;
+    const bool forward = event.key() == Qt::Key_Tab && !(event.modifiers() & Qt::ShiftModifier);
+    commitOpenEditor();  // the focus is back in the view
+    QWidget::focusNextPrevChild(forward);
+    return true;
 }
 
 void BatchListView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
@@ -83,6 +101,14 @@ void BatchCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         painter->restore();
     }
     QStyledItemDelegate::paint(painter, option, index);
+}
+
+bool BatchCellDelegate::eventFilter(QObject* object, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress &&
+        view_->leaveOnCtrlTab(*static_cast<QKeyEvent*>(event)))
+        return true;
+    return QStyledItemDelegate::eventFilter(object, event);
 }
 
 void BatchCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QKeyEvent;
 class QPainter;
 
 namespace batch {
@@ -30,10 +31,15 @@ public:
     // was typed and not yet handed over.
     void commitOpenEditor();
 
+    // Ctrl+Tab and Ctrl+Shift+Tab, in the view or in an open editor: the editor's text goes
+    // into its cell and the focus to the next or previous control of the window.
+    bool leaveOnCtrlTab(const QKeyEvent& event);
+
     using QTableView::edit;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
@@ -51,6 +57,10 @@ public:
     // The cell's whole text into its editor: a line editor's default length limit would
     // cut a longer cell, and the cut text would go back into the cell when the edit ends.
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+
+protected:
+    // Ctrl+Tab in an editor leaves the list rather than moving to the next cell.
+    bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
     BatchListView* view_;

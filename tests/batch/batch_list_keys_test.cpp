@@ -1,5 +1,5 @@
-// The batch list from the keyboard: a cell opened by a click, then Tab, Shift+Tab, Return
-// and Escape pressed in its editor, as a user types them. Every key goes to the
+// The batch list from the keyboard: a cell opened by a click, then Tab, Shift+Tab, Return,
+// Escape and Ctrl+Tab pressed in its editor, as a user types them. Every key goes to the
 // widget that has the keyboard focus, never to the list's model.
 #include "batch/batch_list_view.h"
 #include "batch/batch_print.h"
@@ -246,6 +246,42 @@ TEST_F(BatchListKeysTest, AValueTypedAfterTabCountsFromTheNextClick)
     EXPECT_EQ(w->list().cell(0, 2), QStringLiteral("0"));
     EXPECT_EQ(statuses(), (QStringList{"Err-WS Qty", "OK", "OK"}));
     EXPECT_EQ(cellBeingEdited(), Cell(2, 6));
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab leave the list for the next and previous control of the
+// window, from an open editor (whose text is kept) or from the list itself.
+TEST_F(BatchListKeysTest, CtrlTabLeavesTheList)
+{
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        QWidget* focus;
+    };
+    const Case cases[] = {
+        {"Ctrl+Tab from an editor",
+         {click(1, 9), type("DOCK 0042"), key(Qt::Key_Tab, Qt::ControlModifier)},
+         w->ReadCSV1},
+        {"Ctrl+Shift+Tab from an editor",
+         {click(1, 9), type("DOCK 0042"),
+          key(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier)},
+         w->CalculateBatch},
+        {"Ctrl+Tab from the list",
+         {click(1, 9), type("DOCK 0042"), key(Qt::Key_Return),
+          key(Qt::Key_Tab, Qt::ControlModifier)},
+         w->ReadCSV1},
+        {"Ctrl+Shift+Tab from the list",
+         {click(1, 9), type("DOCK 0042"), key(Qt::Key_Return),
+          key(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier)},
+         w->CalculateBatch},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(c.steps);
+        EXPECT_EQ(QApplication::focusWidget(), c.focus);
+        EXPECT_EQ(cellBeingEdited(), std::nullopt);
+        EXPECT_EQ(changedCells(), (std::map<Cell, QString>{{{1, 9}, "DOCK 0042"}}));
+        w->list().setCell(1, 9, before[1][9]);
+    }
 }
 
 }  // namespace
