@@ -235,7 +235,8 @@ bool BatchPrint::Listbox2_CellClick(int row, int column, int /*x*/, int /*y*/)
 {
     // Every row is worked out anew from its cells as they stand, what an open editor holds
     // included, before anything is typed into the clicked cell; the editor then opens on
-    // the cell's current text.
+    // the cell's current text. Only a click does this: Tab and Return end an edit without
+    // working the rows out, so what they hand over counts from the next click or Calculate.
     Listbox2->commitOpenEditor();
     CalculateBatch->click();
     Listbox2->edit(model_.index(row, column));
