@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -101,9 +102,15 @@ TEST_F(BatchRealDialogs, FilesCutShortAreReportedAndEarlierFilesKept)
         // A disk that takes only 4,000 bytes more.
         testing_support::withFileSizeLimit(4000, [&] { w->PrintBatch->click(); });
     }
+    // The reason once, with every row it hit and each row's file.
     ASSERT_EQ(messages.size(), 1u);
-    for (const char* row : {"Row 1 ", "Row 2 ", "Row 3 "})
-        EXPECT_TRUE(messages[0].contains(QLatin1String(row))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral(
+        "No label was printed.\n\n3 labels were not printed:\nRows 1, 2 and 3 (US SKU "
+        "\"399EGC1255\", \"1234AB12\", \"77XY3\"; files \"labels.pdf\", \"labels-3.pdf\" and "
+        "\"labels-4.pdf\" in the folder \"%1\"): The page could not be printed on its file: ")
+                                           .arg(QFileInfo(dir.path()).absoluteFilePath())))
+        << messages[0].toStdString();
+    EXPECT_EQ(messages[0].count(u'\n'), 3) << messages[0].toStdString();
     for (const QString& name : {QStringLiteral("labels.pdf"), QStringLiteral("labels-2.pdf")}) {
         QFile kept(dir.filePath(name));
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
