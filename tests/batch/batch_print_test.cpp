@@ -21,6 +21,8 @@
 #include <QHashFunctions>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -990,6 +992,90 @@ TEST_F(BatchPrintTest, TheWindowHandlesItsEventsDuringALongRun)
         EXPECT_GE(done, 1);
         EXPECT_LT(done, labels);
     }
+}
+
+// One run at a time: a press of "Print Batch" that arrives while a run prints, a click from
+// the program or the events of a mouse click or a key press, starts no second run, neither
+// then nor once the run has ended.
+TEST_F(BatchPrintTest, APressOfPrintBatchDuringARunStartsNoSecondRun)
+{
+    const auto post = [](QPushButton* b, QEvent* press, QEvent* release) {
+        QCoreApplication::postEvent(b, press);
+        QCoreApplication::postEvent(b, release);
+    };
+    const struct {
+        const char* what;
+        std::function<void(QPushButton*)> press;
+    } presses[] = {
+        {"a click", [](QPushButton* b) { b->click(); }},
+        {"a mouse click's events",
+         [&](QPushButton* b) {
+             const QPointF at = QRectF(b->rect()).center(), global = b->mapToGlobal(at);
+             post(b,
+                  new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
+                                  Qt::LeftButton, Qt::NoModifier),
+                  new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
+                                  Qt::NoButton, Qt::NoModifier));
+         }},
+        {"a space key's events",
+         [&](QPushButton* b) {
+             post(b, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")),
+                  new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")));
+         }},
+    };
+    Module1::gPrintSettings = plat::PrinterSetup().setupString();
+    load(QByteArray(kRowA) + kRowB + kRowC + kRowA + kRowB);
+    for (const auto& p : presses) {
+        SCOPED_TRACE(p.what);
+        pages = {};
+        auto images = testing_support::imagePages(pages, 72);
+        dialogs.pageFactory = [&](plat::PrinterSetup& s) {
+            // With the first label: a press due at once, which arrives once the run lets it.
+            if (pages.opened == 0)
+                QTimer::singleShot(0, w, [&] { p.press(w->PrintBatch); });
+            // Each label takes long enough for the window to handle its events between them.
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            return images(s);
+        };
+        dialogs.shown.clear();
+        dialogs.confirm();
+        printBatch();
+        // Events still waiting when the run ended are handled too.
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(dialogs.kinds(), (std::vector<QString>{"printDialog", "openPrinter", "openPrinter",
+                                                         "openPrinter", "openPrinter"}));
+        EXPECT_EQ(pages.images.size(), 5u);
+        EXPECT_TRUE(w->PrintBatch->isEnabled());
+    }
+}
+
+// A page the queue took but could not be asked about afterwards is neither printed nor
+// not printed: its row is named apart, with the queue's job number, and the run goes on.
+TEST_F(BatchPrintTest, ALabelWhoseOutcomeIsOpenIsNamedWithItsJob)
+{
+    Module1::gPrintSettings = plat::PrinterSetup().setupString();
+    load(QByteArray(kRowA) + kRowB + kRowC);
+    auto images = testing_support::imagePages(pages, 72);
+    int opened = 0;
+    dialogs.pageFactory = [&](plat::PrinterSetup& s) -> std::unique_ptr<plat::PageGraphics> {
+        s.printerName = QStringLiteral("Dock 3");  // as the print dialog chooses it
+        if (++opened != 2)
+            return images(s);
+        return std::make_unique<testing_support::FailingPage>(
+            432, 288, QStringLiteral("The printer \"Dock 3\" did not say whether it printed job 41."), 41);
+    };
+    dialogs.confirm();
+    printBatch();
+    EXPECT_EQ(pages.images.size(), 2u);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0],
+              QStringLiteral("2 labels were printed on the printer \"Dock 3\".\n\n"
+                             "1 label may or may not have been printed: the printer \"Dock 3\" "
+                             "took its job, but could not be asked afterwards what became of it. "
+                             "Check the printer's queue before printing it again:\n"
+                             "Row 2 (US SKU \"1234AB12\"): job 41."));
+    EXPECT_EQ(dialogs.shown.back().icon, 1);
 }
 
 TEST(LabelWorkers, EveryJobsOutcomeInTheOrderHandedOutThrowingJobsIncluded)
