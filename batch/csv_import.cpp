@@ -181,17 +181,19 @@ QString extraFieldsMessage(qsizetype lines, const std::vector<qsizetype>& firstL
     const QString dropped = QStringLiteral("the fields after the twelfth were not imported.");
     if (lines == 1 && firstLines.size() == 1)
         return QStringLiteral("Line %1 has more than 12 fields; %2").arg(firstLines[0]).arg(dropped);
-    // "lines 3, 5 and 9", "lines 3, 5, ... 40 and 2 more".
+    // "lines 3, 5 and 9"; past the lines named, "lines 3, 5, ... 40 and 2 more".
     QStringList named;
     for (const qsizetype line : firstLines)
         named << QString::number(line);
     if (lines > qsizetype(firstLines.size()))
         named << QStringLiteral("%1 more").arg(lines - qsizetype(firstLines.size()));
     const QString last = named.takeLast();
-    return QStringLiteral("%1 lines have more than 12 fields (lines %2%3); %4")
+    const QString list = named.isEmpty()
+                             ? last
+                             : named.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+    return QStringLiteral("%1 lines have more than 12 fields (lines %2); %3")
         .arg(lines)
-        .arg(named.join(QStringLiteral(", ")), named.isEmpty() ? last : QStringLiteral(" and ") + last,
-             dropped);
+        .arg(list, dropped);
 }
 
 }  // namespace batch

@@ -198,7 +198,8 @@ void MainWindow::wireHandlers()
     connect(&print::BatchRunState::instance(), &print::BatchRunState::printingChanged, this,
             [this](bool printing) {
                 if (printing)
-                    printCommandsHeld_.emplace(std::initializer_list<QWidget*>{PrintLabels, PrintTextOnly});
+                    printCommandsHeld_.emplace(
+                        std::initializer_list<QWidget*>{PrintLabels, PrintTextOnly});
                 else
                     printCommandsHeld_.reset();
             });
