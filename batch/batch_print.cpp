@@ -295,7 +295,7 @@ void BatchPrint::ReadCSV1_Action()
         plat::dialogs().messageDialog(1, blankRowsMessage(imported.blankRowsRemoved));
     if (imported.linesWithExtraFields > 0) {
         plat::dialogs().messageDialog(
-            1, extraFieldsMessage(imported.linesWithExtraFields, imported.firstLineWithExtraFields));
+            1, extraFieldsMessage(imported.linesWithExtraFields, imported.firstLinesWithExtraFields));
     }
     NumLabels->setText(QStringLiteral("# of Labels: ") +
                        plat::text::Str(qint64(model_.listCount())));

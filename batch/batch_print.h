@@ -91,7 +91,6 @@ public:
     // the two.
     enum class FileRunMode { Parallel, Serial };
     void setFileRunMode(FileRunMode mode) { fileRunMode_ = mode; }
-    FileRunMode fileRunMode() const { return fileRunMode_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -8,14 +8,18 @@
 #include "batch/label_workers.h"
 #include "platform/barcode.h"
 #include "platform/clock.h"
+#include "platform/cups_queue.h"
 #include "platform/dialogs.h"
 #include "platform/graphics.h"
+#include "print/batch_run_state.h"
 #include "print/print_settings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QPushButton>
 
 #include <sys/stat.h>
 
@@ -87,6 +91,18 @@ QString BatchRunTarget::numberedFileName(const QString& fileName, int n)
                : info.path() + QLatin1Char('/') + name;
 }
 
+JobOutcome jobOutcome(const std::function<JobOutcome()>& job)
+{
+    try {
+        return job();
+    } catch (const std::exception& e) {
+        return JobOutcome::failed(
+            QStringLiteral("an error stopped it (%1)").arg(QString::fromUtf8(e.what())));
+    } catch (...) {
+        return JobOutcome::failed(QStringLiteral("an error stopped it"));
+    }
+}
+
 JobOutcome printLabel(const BatchLabelFields& fields, const PageOpener& open)
 {
     // Both barcodes first: a text that cannot be encoded never leaves a half-drawn page.
@@ -99,9 +115,10 @@ JobOutcome printLabel(const BatchLabelFields& fields, const PageOpener& open)
     QString error;
     std::unique_ptr<plat::PageGraphics> page = open(&error);
     if (!page)
-        return error.isEmpty() ? JobOutcome::failed(QStringLiteral("the print dialog was cancelled"))
-                               : JobOutcome::failed(error, true);
+        return error.isEmpty() ? JobOutcome::cancelled() : JobOutcome::failed(error, true);
     if (!page->drawAndSend([&](plat::Graphics& g) { drawBatchLabelPage(g, fields, barcodes); })) {
+        if (page->outcomeUnknown())
+            return JobOutcome::unknown(page->jobId());
         const QString why = page->error();
         return JobOutcome::failed(
             why.isEmpty() ? QStringLiteral("the printer did not take the page") : why, true);
@@ -112,7 +129,7 @@ JobOutcome printLabel(const BatchLabelFields& fields, const PageOpener& open)
 JobOutcome printRow(const BatchRow& row, int currentYear,
                     const std::function<JobOutcome(const BatchLabelFields&)>& printItem)
 {
-    try {
+    return jobOutcome([&] {
         const QStringList result = calcForRow(row, currentYear);
         if (result.size() <= kResultDateCode || result.at(kResultStatus) != status::kOk) {
             // Edited since the last calculation: never print it with data that no longer
@@ -124,15 +141,15 @@ JobOutcome printRow(const BatchRow& row, int currentYear,
                           row.cell(4), row.cell(5), row.cell(6), row.cell(1),
                           result.at(kResultUsStockNum), result.at(kResultWq), row.cell(2),
                           row.cell(10)});
-    } catch (const std::exception& e) {
-        return JobOutcome::failed(
-            QStringLiteral("an error stopped it (%1)").arg(QString::fromUtf8(e.what())));
-    } catch (...) {
-        return JobOutcome::failed(QStringLiteral("an error stopped it"));
-    }
+    });
 }
 
 namespace {
+
+// Rows, and files, named in one line of a message; the rest are counted.
+constexpr qsizetype kListed = 20;
+// Runs of numbered files named in the message of a run to files; the rest are counted.
+constexpr qsizetype kSpansListed = 10;
 
 // A reason as the end of a line: one full stop, whether or not it came with one.
 QString sentence(const QString& reason)
@@ -140,7 +157,7 @@ QString sentence(const QString& reason)
     return reason.endsWith(QLatin1Char('.')) ? reason : reason + QLatin1Char('.');
 }
 
-QString sku(const QString& usSku) { return QLatin1Char('"') + usSku + QLatin1Char('"'); }
+QString quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
 
 // "3", "3 and 4", "3, 4 and 6".
 QString andList(const QStringList& items)
@@ -151,75 +168,227 @@ QString andList(const QStringList& items)
            + QStringLiteral(" and ") + items.last();
 }
 
+// The items as andList gives them, the first kListed named and the rest counted.
+QString listed(const QStringList& items)
+{
+    if (items.size() <= kListed)
+        return andList(items);
+    return andList(items.mid(0, kListed) << QStringLiteral("%1 more").arg(items.size() - kListed));
+}
+
+// Stands for a row's own file in a reason that names it.
+const QString kOwnFile = QStringLiteral("\x1f");
+
+// The reason with the row's own file, where it names it, put aside: rows whose labels went
+// to files of their own have the same reason apart from that.
+QString reasonApartFromFile(const NotPrintedRow& r)
+{
+    return r.file.isEmpty() ? r.reason : QString(r.reason).replace(quoted(r.file), kOwnFile);
+}
+
+// The files of the rows by name, and their folder when they share one.
+QString namesOfFiles(const std::vector<const NotPrintedRow*>& rows)
+{
+    QStringList names;
+    QString folder = QFileInfo(rows.front()->file).absolutePath();
+    for (const NotPrintedRow* r : rows) {
+        const QFileInfo info(r->file);
+        names << quoted(info.fileName());
+        if (info.absolutePath() != folder)
+            folder.clear();
+    }
+    QString text = QStringLiteral("; files ") + listed(names);
+    if (!folder.isEmpty())
+        text += QStringLiteral(" in the folder ") + quoted(QDir::toNativeSeparators(folder));
+    return text;
+}
+
+QString capitalised(QString text)
+{
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    return text;
+}
+
+// Where the labels of a run to a printer went.
+QString printerOf(const RunReport& r)
+{
+    return r.printer.isEmpty() ? QStringLiteral("the default printer")
+                               : QStringLiteral("the printer ") + quoted(r.printer);
+}
+
+// How many labels the run printed and where.
+QString printedMessage(const RunReport& r)
+{
+    if (r.printed == 0)
+        return QStringLiteral("No label was printed.");
+    if (r.toFiles)
+        return filesMessage(r.files, r.firstFile, r.numbersSkipped);
+    return r.printed == 1 ? QStringLiteral("1 label was printed on %1.").arg(printerOf(r))
+                          : QStringLiteral("%1 labels were printed on %2.")
+                                .arg(r.printed)
+                                .arg(printerOf(r));
+}
+
+QString unknownMessage(const RunReport& r)
+{
+    const QString where = r.toFiles ? QStringLiteral("the print system") : printerOf(r);
+    QString text =
+        r.unknown.size() == 1
+            ? QStringLiteral("1 label may or may not have been printed: %1 took its job, but could "
+                             "not be asked afterwards what became of it. Check the printer's "
+                             "queue before printing it again:")
+                  .arg(where)
+            : QStringLiteral("%1 labels may or may not have been printed: %2 took their jobs, but "
+                             "could not be asked afterwards what became of them. Check the "
+                             "printer's queue before printing them again:")
+                  .arg(r.unknown.size())
+                  .arg(where);
+    for (qsizetype i = 0; i < qsizetype(r.unknown.size()) && i < kListed; ++i) {
+        const UnknownRow& u = r.unknown[std::size_t(i)];
+        text += QStringLiteral("\nRow %1 (US SKU %2): job %3.")
+                    .arg(u.row + 1)
+                    .arg(quoted(u.usSku))
+                    .arg(u.jobId);
+    }
+    if (qsizetype(r.unknown.size()) > kListed)
+        text += QStringLiteral("\n... and %1 more rows.").arg(qsizetype(r.unknown.size()) - kListed);
+    return text;
+}
+
+QString notTriedMessage(const RunReport& r)
+{
+    const QString where = r.toFiles ? QStringLiteral("the print system") : printerOf(r);
+    const int first = r.notTried.front() + 1, last = r.notTried.back() + 1;
+    return capitalised(
+        QStringLiteral("%1 did not answer in time, so the run stopped at row %2: %3 not printed.")
+            .arg(where)
+            .arg(r.stoppedAt + 1)
+            .arg(r.notTried.size() == 1
+                     ? QStringLiteral("the label of row %1 was").arg(first)
+                     : QStringLiteral("the %1 labels of rows %2 to %3 were")
+                           .arg(r.notTried.size())
+                           .arg(first)
+                           .arg(last)));
+}
+
+// The number of `file` in a run to files whose print dialog chose `firstFile`: 1 for that
+// file, n for its n-th numbered file, 0 for any other.
+int fileNumber(const QString& firstFile, const QString& file)
+{
+    if (file == firstFile)
+        return 1;
+    const QFileInfo first(firstFile);
+    const QString name = QFileInfo(file).fileName();
+    const QString prefix = first.completeBaseName() + QLatin1Char('-');
+    const QString suffix = first.suffix().isEmpty() ? QString() : QLatin1Char('.') + first.suffix();
+    if (!name.startsWith(prefix) || !name.endsWith(suffix))
+        return 0;
+    bool ok = false;
+    const int n = name.mid(prefix.size(), name.size() - prefix.size() - suffix.size()).toInt(&ok);
+    return ok && n >= 2 && BatchRunTarget::numberedFileName(firstFile, n) == file ? n : 0;
+}
+
 }  // namespace
 
 QString notPrintedMessage(const std::vector<NotPrintedRow>& rows)
 {
-    constexpr std::size_t kListed = 20;
     // Lines in the order of their first row: a row with its reason, or a printer's or file's
     // reason once with every row it hit.
     struct Line {
-        QString reason;
+        QString reason;  // apart from each row's own file
         std::vector<const NotPrintedRow*> rows;
     };
     std::vector<Line> lines;
     for (const NotPrintedRow& r : rows) {
+        const QString reason = reasonApartFromFile(r);
         auto same = r.ofDestination
                         ? std::find_if(lines.begin(), lines.end(),
                                        [&](const Line& l) {
-                                           return l.rows.front()->ofDestination && l.reason == r.reason;
+                                           return l.rows.front()->ofDestination && l.reason == reason;
                                        })
                         : lines.end();
         if (same != lines.end())
             same->rows.push_back(&r);
         else
-            lines.push_back({r.reason, {&r}});
+            lines.push_back({reason, {&r}});
     }
 
     QString text = rows.size() == 1
                        ? QStringLiteral("1 label was not printed:")
                        : QStringLiteral("%1 labels were not printed:").arg(rows.size());
     std::size_t named = 0;
-    for (std::size_t i = 0; i < lines.size() && i < kListed; ++i) {
+    for (std::size_t i = 0; i < lines.size() && i < std::size_t(kListed); ++i) {
         const Line& line = lines[i];
         if (line.rows.size() == 1) {
             const NotPrintedRow& r = *line.rows.front();
             text += QStringLiteral("\nRow %1 (US SKU %2): %3")
                         .arg(r.row + 1)
-                        .arg(sku(r.usSku), sentence(r.reason));
+                        .arg(quoted(r.usSku), sentence(r.reason));
             ++named;
             continue;
         }
         QStringList numbers, skus;
-        for (std::size_t k = 0; k < line.rows.size() && k < kListed; ++k) {
-            numbers << QString::number(line.rows[k]->row + 1);
-            skus << sku(line.rows[k]->usSku);
+        for (const NotPrintedRow* r : line.rows) {
+            numbers << QString::number(r->row + 1);
+            if (skus.size() < kListed)
+                skus << quoted(r->usSku);
         }
         named += line.rows.size();
-        if (line.rows.size() > kListed)
-            numbers << QStringLiteral("%1 more").arg(line.rows.size() - kListed);
-        text += QStringLiteral("\nRows %1 (US SKU %2): %3")
-                    .arg(andList(numbers), skus.join(QStringLiteral(", ")), sentence(line.reason));
+        // Each row's file, where the reason named it, becomes "its file", and the files are
+        // named beside the rows.
+        QString reason = line.reason;
+        reason.replace(QStringLiteral("the file ") + kOwnFile, QStringLiteral("its file"))
+            .replace(kOwnFile, QStringLiteral("its file"));
+        text += QStringLiteral("\nRows %1 (US SKU %2%3): %4")
+                    .arg(listed(numbers), skus.join(QStringLiteral(", ")),
+                         line.rows.front()->file.isEmpty() ? QString() : namesOfFiles(line.rows),
+                         sentence(reason));
     }
     if (named < rows.size())
         text += QStringLiteral("\n... and %1 more rows.").arg(rows.size() - named);
     return text;
 }
 
-QString filesMessage(const std::vector<QString>& files, int numbersSkipped)
+QString filesMessage(const std::vector<QString>& files, const QString& firstFile,
+                     int numbersSkipped)
 {
     if (files.empty())
         return {};
-    const QFileInfo first(files.front()), last(files.back());
+    const QFileInfo first(files.front());
     const QString folder = QDir::toNativeSeparators(first.absolutePath());
-    QString text =
-        files.size() == 1
-            ? QStringLiteral("1 label was printed to the PDF file \"%1\" in the folder \"%2\".")
-                  .arg(first.fileName(), folder)
-            : QStringLiteral("%1 labels were printed to PDF files, one file each, in the folder "
-                             "\"%2\": from \"%3\" to \"%4\".")
-                  .arg(files.size())
-                  .arg(folder, first.fileName(), last.fileName());
+    const auto name = [&](std::size_t i) { return quoted(QFileInfo(files[i]).fileName()); };
+    QString text;
+    if (files.size() == 1) {
+        text = QStringLiteral("1 label was printed to the PDF file %1 in the folder \"%2\".")
+                   .arg(name(0), folder);
+    } else {
+        // Runs of three or more files with consecutive numbers are named by their first and
+        // last file, so that numbers left out (labels not printed, names already taken) show.
+        QStringList spans;
+        std::size_t spanned = 0;  // files in the spans named
+        for (std::size_t i = 0; i < files.size();) {
+            const int n = fileNumber(firstFile, files[i]);
+            std::size_t j = i;
+            while (n > 0 && j + 1 < files.size()
+                   && fileNumber(firstFile, files[j + 1]) == n + int(j + 1 - i))
+                ++j;
+            if (j == i + 1)
+                j = i;  // two in a row are named each
+            if (spans.size() < kSpansListed) {
+                spans << (j == i ? name(i) : name(i) + QStringLiteral(" to ") + name(j));
+                spanned += j + 1 - i;
+            }
+            i = j + 1;
+        }
+        if (spanned < files.size())
+            spans << QStringLiteral("%1 more").arg(files.size() - spanned);
+        text = QStringLiteral("%1 labels were printed to PDF files, one file each, in the folder "
+                              "\"%2\": %3%4.")
+                   .arg(files.size())
+                   .arg(folder, spans.size() == 1 ? QStringLiteral("from ") : QString(),
+                        andList(spans));
+    }
     if (numbersSkipped == 1)
         text += QStringLiteral("\nA file of one of the numbered names was already there: it was "
                                "kept, and its number skipped.");
@@ -230,10 +399,56 @@ QString filesMessage(const std::vector<QString>& files, int numbersSkipped)
     return text;
 }
 
+QString closingMessage(const RunReport& r)
+{
+    // A run to a printer that printed every label needs no word; one to files says where
+    // they are.
+    if (r.complete() && !r.toFiles)
+        return {};
+    QStringList parts{printedMessage(r)};
+    if (!r.notPrinted.empty())
+        parts << notPrintedMessage(r.notPrinted);
+    if (!r.unknown.empty())
+        parts << unknownMessage(r);
+    if (!r.notTried.empty())
+        parts << notTriedMessage(r);
+    return parts.join(QStringLiteral("\n\n"));
+}
+
 namespace {
+
 BatchRunTarget* g_run = nullptr;  // the run in progress, for PrintBatchItem
 const QString kNoRowOk = QStringLiteral(
     "No label was printed: no row has the status \"OK\". Press \"Calculate\" first.");
+
+// For the length of a run: the run is marked as printing, so that the main window holds
+// its print commands, and the batch window's commands are disabled, so that nothing starts
+// a second run. Input held back while the labels printed reaches the controls before they
+// are enabled again, so a click made meanwhile starts nothing either.
+class RunInProgress {
+public:
+    explicit RunInProgress(BatchPrint& w)
+        : disabled_{w.ReadCSV1, w.ClearData1, w.CalculateBatch, w.PrintBatch, w.DoneBatch}
+    {
+    }
+    ~RunInProgress()
+    {
+        if (!QCoreApplication::instance())
+            return;
+        try {
+            QCoreApplication::processEvents();
+        } catch (...) {
+            // A handler's exception is the application's to report; the run has ended.
+        }
+    }
+    RunInProgress(const RunInProgress&) = delete;
+    RunInProgress& operator=(const RunInProgress&) = delete;
+
+private:
+    print::BatchRunPrinting printing_;
+    print::ControlsDisabled disabled_;
+};
+
 }  // namespace
 
 void BatchPrint::PrintBatch_Action()
@@ -244,12 +459,12 @@ void BatchPrint::PrintBatch_Action()
     }
     if (!print::batchPageSetup())
         return;
+    // Until the run's closing message has been read.
+    const RunInProgress running(*this);
     Module1::FirstPrint = true;
     Listbox2->scrollToTop();
 
-    // Every label of the run prints with the batch's page setup, restored from the stored
-    // page setup string when no batch page setup was confirmed.
-    BatchRunTarget run(*print::batchPrinterSetup());
+    BatchRunTarget run(*Module1::g_PageSetup);
     g_run = &run;
     struct EndOfRun {
         ~EndOfRun()
@@ -264,15 +479,24 @@ void BatchPrint::PrintBatch_Action()
     KeepWindowsPainted keepPainted;
     const QPointer<BatchPrint> self(this);
 
-    std::vector<NotPrintedRow> notPrinted;
-    std::vector<QString> files;  // printed, in row order
+    RunReport report;
     int rowsOk = 0;
     const auto record = [&](int row, const QString& usSku, const JobOutcome& outcome,
                             const QString& file) {
-        if (!outcome.printed)
-            notPrinted.push_back({row, usSku, outcome.reason, outcome.ofDestination});
-        else if (!file.isEmpty())
-            files.push_back(file);
+        switch (outcome.kind) {
+        case JobOutcome::Kind::Printed:
+            ++report.printed;
+            if (!file.isEmpty())
+                report.files.push_back(file);
+            break;
+        case JobOutcome::Kind::Unknown:
+            report.unknown.push_back({row, usSku, outcome.jobId});
+            break;
+        case JobOutcome::Kind::NotPrinted:
+        case JobOutcome::Kind::Cancelled:
+            report.notPrinted.push_back({row, usSku, outcome.reason, outcome.ofDestination, file});
+            break;
+        }
     };
 
     // The first label printed comes with the print dialog; until then, and to a printer
@@ -286,18 +510,30 @@ void BatchPrint::PrintBatch_Action()
             continue;
         ++rowsOk;
         run.beginRow(Module1::FirstPrint);
+        const int timeOutsBefore = plat::cups::timedOutRequests();
         const JobOutcome outcome =
             printRow(r, year, [this](const BatchLabelFields& f) { return PrintBatchItem(f); });
+        // Cancelling the print dialog ends the run, before any of its labels was printed.
+        if (outcome.kind == JobOutcome::Kind::Cancelled)
+            return;
         record(row, r.cell(0), outcome, run.rowFile());
         // The dialog comes with the first label that gets as far as its page.
         if (run.dialogShown())
             Module1::FirstPrint = false;
+        if (plat::cups::timedOutRequests() != timeOutsBefore) {
+            // The print system stopped answering: every later label would wait as long.
+            report.stoppedAt = row;
+            for (int later = row + 1; later < model_.listCount(); ++later)
+                if (model_.row(later).cellView(kStatusColumn) == status::kOk)
+                    report.notTried.push_back(later);
+            break;
+        }
         keepPainted();
     }
 
     // The later labels of a run to PDF files, on worker threads. Each job takes a copy of
     // its row's cells and its file's name, both decided here in row order.
-    if (self && row < model_.listCount()) {
+    if (self && report.stoppedAt < 0 && row < model_.listCount()) {
         struct Handed {
             int row;
             QString usSku;
@@ -330,17 +566,18 @@ void BatchPrint::PrintBatch_Action()
             record(handed[i].row, handed[i].usSku, outcomes[i], handed[i].file);
     }
 
-    if (!files.empty()) {
-        QString text = filesMessage(files, run.numbersSkipped());
-        if (!notPrinted.empty())
-            text += QStringLiteral("\n\n") + notPrintedMessage(notPrinted);
-        plat::dialogs().messageDialog(notPrinted.empty() ? 0 : 1, text);
-    } else if (!notPrinted.empty()) {
-        plat::dialogs().messageDialog(1, notPrintedMessage(notPrinted));
-    } else if (rowsOk == 0) {
+    if (rowsOk == 0) {
         // Rows read from a new file carry no status until "Calculate" gives them one.
         plat::dialogs().messageDialog(1, kNoRowOk);
+        return;
     }
+    report.toFiles = run.toFiles();
+    report.printer = run.setup().printerName;
+    report.firstFile = run.setup().outputFileName;
+    report.numbersSkipped = run.numbersSkipped();
+    const QString message = closingMessage(report);
+    if (!message.isEmpty())
+        plat::dialogs().messageDialog(report.complete() ? 0 : 1, message);
 }
 
 JobOutcome BatchPrint::PrintBatchItem(const BatchLabelFields& fields)

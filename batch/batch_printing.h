@@ -61,18 +61,36 @@ private:
 
 // How one label job ended.
 struct JobOutcome {
-    bool printed = false;
+    enum class Kind {
+        Printed,
+        NotPrinted,
+        // The print queue had the job but could not be asked afterwards what became of it:
+        // the label may have printed all the same.
+        Unknown,
+        // The user cancelled the print dialog: the run ends there.
+        Cancelled,
+    };
+    Kind kind = Kind::NotPrinted;
     QString reason;  // why it was not printed
     // The reason is the printer's or the file's (it could not be opened, or did not take
     // the page), not the row's.
     bool ofDestination = false;
+    int jobId = 0;  // Unknown: the queue's number of the job
 
-    static JobOutcome done() { return {true, {}, false}; }
+    bool printed() const { return kind == Kind::Printed; }
+
+    static JobOutcome done() { return {Kind::Printed, {}, false, 0}; }
     static JobOutcome failed(QString why, bool ofDestination = false)
     {
-        return {false, std::move(why), ofDestination};
+        return {Kind::NotPrinted, std::move(why), ofDestination, 0};
     }
+    static JobOutcome unknown(int jobId) { return {Kind::Unknown, {}, false, jobId}; }
+    static JobOutcome cancelled() { return {Kind::Cancelled, {}, false, 0}; }
 };
+
+// Runs one label job: an exception that escapes it is the job's failure, with what it
+// says as the reason, so that it never ends the run nor a worker thread.
+JobOutcome jobOutcome(const std::function<JobOutcome()>& job);
 
 // Opens the page of one label: null with the reason in `error`, or with `error` left empty
 // when the user cancelled the print dialog.
@@ -93,14 +111,51 @@ struct NotPrintedRow {
     QString usSku;
     QString reason;
     bool ofDestination = false;  // as in JobOutcome
+    QString file;     // the file the row's label was to go to; empty for a printer
 };
 
 // The message that names the rows a run left unprinted, in row order. A printer's or a
-// file's reason that hit several rows is given once, with the rows it hit.
+// file's reason that hit several rows is given once, with the rows it hit; reasons that
+// differ only in naming each row's own file count as the same, and the files are named.
 QString notPrintedMessage(const std::vector<NotPrintedRow>& rows);
 
 // The message after a run that printed labels to PDF files: where they went. `files` are
-// the files printed, in row order.
-QString filesMessage(const std::vector<QString>& files, int numbersSkipped);
+// the files printed, in row order; the later labels' files are numbered from `firstFile`,
+// the print dialog's file ("labels.pdf", "labels-2.pdf", ...).
+QString filesMessage(const std::vector<QString>& files, const QString& firstFile,
+                     int numbersSkipped);
+
+// A row whose label the print queue took but could not be asked about afterwards.
+struct UnknownRow {
+    int row = 0;  // counted from 0
+    QString usSku;
+    int jobId = 0;
+};
+
+// What a run did, for the message that closes it.
+struct RunReport {
+    bool toFiles = false;
+    QString printer;  // a run to a printer: the printer's name; empty for the default printer
+    int printed = 0;  // labels printed
+    // A run to files: the files printed, in row order, the print dialog's file, and the
+    // numbered names passed over.
+    std::vector<QString> files;
+    QString firstFile;
+    int numbersSkipped = 0;
+    std::vector<NotPrintedRow> notPrinted;
+    std::vector<UnknownRow> unknown;
+    // When the printer stopped answering: the row the run stopped at, and the rows with
+    // labels to print after it, which were not tried (counted from 0).
+    int stoppedAt = -1;
+    std::vector<int> notTried;
+
+    // Every label that the run tried was printed, and every label was tried.
+    bool complete() const { return notPrinted.empty() && unknown.empty() && notTried.empty(); }
+};
+
+// The message after a run: how many labels were printed and where, the rows not printed
+// and why, the rows whose labels may have printed, the rows not tried. Empty when there is
+// nothing to tell: every label printed on a printer.
+QString closingMessage(const RunReport& report);
 
 }  // namespace batch

@@ -153,8 +153,8 @@ CsvImport parseCsv(const QString& text, bool firstLineIsHeader)
             return;
         BatchRow row;
         if (fillRow(row, line)) {
-            if (out.linesWithExtraFields++ == 0)
-                out.firstLineWithExtraFields = lineNumber;
+            if (out.linesWithExtraFields++ < CsvImport::kExtraFieldLinesNamed)
+                out.firstLinesWithExtraFields.push_back(lineNumber);
         }
         if (row.isBlank())
             ++out.blankRowsRemoved;
@@ -174,17 +174,26 @@ QString blankRowsMessage(qsizetype count)
     return plat::text::Str(qint64(count)) + QStringLiteral(" blank rows were deleted from import.");
 }
 
-QString extraFieldsMessage(qsizetype lines, qsizetype firstLine)
+QString extraFieldsMessage(qsizetype lines, const std::vector<qsizetype>& firstLines)
 {
-    if (lines == 1) {
-        return QStringLiteral("Line %1 has more than 12 fields; the fields after the twelfth "
-                              "were not imported.")
-            .arg(firstLine);
-    }
-    return QStringLiteral("%1 lines have more than 12 fields (the first is line %2); the fields "
-                          "after the twelfth were not imported.")
+    if (lines <= 0)
+        return {};
+    const QString dropped = QStringLiteral("the fields after the twelfth were not imported.");
+    if (lines == 1 && firstLines.size() == 1)
+        return QStringLiteral("Line %1 has more than 12 fields; %2").arg(firstLines[0]).arg(dropped);
+    // "lines 3, 5 and 9"; past the lines named, "lines 3, 5, ... 40 and 2 more".
+    QStringList named;
+    for (const qsizetype line : firstLines)
+        named << QString::number(line);
+    if (lines > qsizetype(firstLines.size()))
+        named << QStringLiteral("%1 more").arg(lines - qsizetype(firstLines.size()));
+    const QString last = named.takeLast();
+    const QString list = named.isEmpty()
+                             ? last
+                             : named.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+    return QStringLiteral("%1 lines have more than 12 fields (lines %2); %3")
         .arg(lines)
-        .arg(firstLine);
+        .arg(list, dropped);
 }
 
 }  // namespace batch

@@ -14,9 +14,11 @@ struct CsvImport {
     std::vector<BatchRow> rows;    // in the order of the lines, blank rows removed
     qsizetype blankRowsRemoved = 0;
     // Lines whose fields past the twelfth held text (dropped: the list has no column for
-    // them), and the first of them, counted from 1 in the file, a header line included.
+    // them), and the first kExtraFieldLinesNamed of them, counted from 1 in the file, a
+    // header line included.
+    static constexpr qsizetype kExtraFieldLinesNamed = 10;
     qsizetype linesWithExtraFields = 0;
-    qsizetype firstLineWithExtraFields = 0;
+    std::vector<qsizetype> firstLinesWithExtraFields;
 };
 
 // The text of a CSV file's bytes: UTF-16 or UTF-32 when a byte order mark says so; else
@@ -37,7 +39,8 @@ CsvImport parseCsvFile(const QByteArray& bytes, bool firstLineIsHeader);
 
 // The message shown after an import that removed blank rows.
 QString blankRowsMessage(qsizetype count);
-// The message shown after an import that dropped fields holding text.
-QString extraFieldsMessage(qsizetype lines, qsizetype firstLine);
+// The message shown after an import that dropped fields holding text from `lines` lines:
+// it names `firstLines`, and counts the others.
+QString extraFieldsMessage(qsizetype lines, const std::vector<qsizetype>& firstLines);
 
 }  // namespace batch

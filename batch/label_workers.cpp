@@ -18,18 +18,6 @@ int workerThreadCount() { return std::clamp(QThread::idealThreadCount(), 1, 8); 
 
 namespace {
 
-JobOutcome runGuarded(const WorkerJob& job)
-{
-    try {
-        return job();
-    } catch (const std::exception& e) {
-        return JobOutcome::failed(
-            QStringLiteral("an error stopped it (%1)").arg(QString::fromUtf8(e.what())));
-    } catch (...) {
-        return JobOutcome::failed(QStringLiteral("an error stopped it"));
-    }
-}
-
 // What the calling thread and the workers share, every member under `mutex`. Standard
 // threads and locks throughout, so that a thread sanitizer sees every hand-over.
 struct Shared {
@@ -52,7 +40,7 @@ void work(Shared& s)
         auto [index, job] = std::move(s.queue.front());
         s.queue.pop_front();
         lock.unlock();
-        JobOutcome outcome = runGuarded(job);
+        JobOutcome outcome = jobOutcome(job);
         job = nullptr;  // what the job held goes now, outside the lock
         lock.lock();
         s.outcomes[index] = std::move(outcome);
@@ -95,7 +83,7 @@ std::vector<JobOutcome> runOnWorkers(int threads, const std::function<WorkerJob(
     if (workers.threads.empty()) {
         std::vector<JobOutcome> outcomes;
         while (const WorkerJob job = next()) {
-            outcomes.push_back(runGuarded(job));
+            outcomes.push_back(jobOutcome(job));
             whileWaiting();
         }
         return outcomes;

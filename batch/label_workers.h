@@ -24,8 +24,8 @@ std::vector<JobOutcome> runOnWorkers(int threads, const std::function<WorkerJob(
                                      const std::function<void()>& whileWaiting);
 
 // Lets the windows repaint during a long run on their thread: each call handles the
-// events waiting, all but the user's input (so nothing can be typed or clicked mid-run),
-// at most every 25 ms.
+// events waiting, at most every 25 ms, all but the user's input, which waits for the end
+// of the run.
 class KeepWindowsPainted {
 public:
     void operator()();

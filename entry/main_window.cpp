@@ -194,6 +194,15 @@ void MainWindow::wireHandlers()
     connect(PrintBatch, &QPushButton::clicked, this, &MainWindow::PrintBatch_Action);
     connect(PrintLabels, &QPushButton::clicked, this, &MainWindow::PrintLabels_Action);
     connect(StartOver, &QPushButton::clicked, this, &MainWindow::StartOver_Action);
+    // One print at a time: a batch run holds the print commands until it ends.
+    connect(&print::BatchRunState::instance(), &print::BatchRunState::printingChanged, this,
+            [this](bool printing) {
+                if (printing)
+                    printCommandsHeld_.emplace(
+                        std::initializer_list<QWidget*>{PrintLabels, PrintTextOnly});
+                else
+                    printCommandsHeld_.reset();
+            });
 
     // Direct connections: a text set from code runs the handler before the setter returns.
     const auto onChange = [this](QLineEdit* field, void (MainWindow::*handler)(QLineEdit*)) {

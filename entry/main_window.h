@@ -2,11 +2,13 @@
 // The main window: the entry form of one label, its label data and status line, and the
 // buttons. Built from its layout table (main_window_layout.cpp); the handlers hold the
 // behaviour.
+#include "print/batch_run_state.h"
 #include "print/label_page.h"
 
 #include <QMainWindow>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -165,6 +167,9 @@ private:
     // `required` is empty; then four label data fields are emptied.
     void applyEnablingRule(std::initializer_list<const QLineEdit*> required);
     QAction* menuEntry(const char* name) const;
+
+    // "Print Label" and "Text Only", disabled while a batch run prints.
+    std::optional<print::ControlsDisabled> printCommandsHeld_;
 
     static MainWindow* s_instance;
 };

@@ -61,9 +61,13 @@ std::optional<LabelBarcodes> makeLabelBarcodes(const LabelFields& f, QString* pr
     const bool noSku = f.usSku.isEmpty();
     if (!noSku && f.usStockNum.isEmpty()) {
         // An edit after "Calculate" empties the stock number but leaves the status line.
+        // "Calculate" stays disabled while the quantity is empty: the field is named first.
         why = QStringLiteral("The label cannot be printed: the U.S. stock number is empty, so "
-                             "the U.S. barcode has nothing to encode. Press \"Calculate\" to "
-                             "work out the label data again.");
+                             "the U.S. barcode has nothing to encode. %1 \"Calculate\" to "
+                             "work out the label data again.")
+                  .arg(f.qty.isEmpty()
+                           ? QStringLiteral("Type the wholesale quantity in \"Whsle Qty\", then press")
+                           : QStringLiteral("Press"));
     } else if (makeBarcode(QStringLiteral("U.S. barcode"), noSku ? kNoData : f.usStockNum,
                            &b.usLeft, &b.usRight, &why)
                && makeBarcode(QStringLiteral("quantity barcode"),
@@ -161,7 +165,9 @@ bool labelIsPrintable(const LabelFields& f)
     };
     const Field fields[] = {
         {f.usStockNum, label::kErrUsSku, "U.S. stock number", "Correct the U.S. SKU"},
-        {f.wq, label::kErrQty, "wholesale quantity code", "Enter the wholesale quantity"},
+        // The code stands for an empty quantity, and "Calculate" waits for one to be typed.
+        {f.wq, label::kErrQty, "wholesale quantity code",
+         "Type the wholesale quantity in \"Whsle Qty\""},
         {f.dc, label::kErrDate, "date code", "Correct the production date"},
     };
     for (const Field& field : fields) {

@@ -12,19 +12,6 @@ namespace print {
 
 using Module1::gPrintSettings;
 
-namespace {
-// The setup restored from gPrintSettings for a batch run without a batch page setup of its
-// own, and the string it was restored from.
-std::shared_ptr<plat::PrinterSetup> g_restoredSetup;
-QString g_restoredFrom;
-
-bool readable(const QString& setupString)
-{
-    plat::PrinterSetup probe;
-    return probe.setSetupString(setupString);
-}
-}  // namespace
-
 bool SetupPageSetup_Action()
 {
     // Always opens on the defaults, not on the earlier choice.
@@ -48,29 +35,14 @@ std::unique_ptr<plat::PrinterSetup> pageSetupPrologue()
 
 bool batchPageSetup()
 {
-    g_restoredSetup.reset();
-    g_restoredFrom.clear();
-    auto setup = std::make_shared<plat::PrinterSetup>();
-    if (gPrintSettings.isEmpty() || !readable(gPrintSettings)) {
-        if (!plat::dialogs().pageSetupDialog(*setup))
-            return false;
-        gPrintSettings = setup->setupString();
-        Module1::g_PageSetup = setup;
-    }
+    // The same steps as the main window's prints, and a setup made anew for every run: the
+    // run prints on the page setup confirmed last, also when "Page Setup..." confirmed it
+    // after an earlier batch run.
+    std::unique_ptr<plat::PrinterSetup> setup = pageSetupPrologue();
+    if (!setup)
+        return false;
+    Module1::g_PageSetup = std::move(setup);
     return true;
-}
-
-std::shared_ptr<plat::PrinterSetup> batchPrinterSetup()
-{
-    if (Module1::g_PageSetup)
-        return Module1::g_PageSetup;
-    if (!g_restoredSetup || g_restoredFrom != gPrintSettings) {
-        g_restoredSetup = std::make_shared<plat::PrinterSetup>();
-        if (!gPrintSettings.isEmpty())
-            g_restoredSetup->setSetupString(gPrintSettings);
-        g_restoredFrom = gPrintSettings;
-    }
-    return g_restoredSetup;
 }
 
 }  // namespace print

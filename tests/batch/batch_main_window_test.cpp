@@ -1,12 +1,31 @@
-// The main window's "Batch Print" and the batch window's "Done".
+// The main window's "Batch Print", the batch window's "Done", and the two windows while a
+// batch run prints.
 #include "batch/batch_print.h"
+#include "print/batch_run_state.h"
+#include "print/print_settings.h"
 #include "tests/entry/window_fixture.h"
+#include "tests/support/image_page.h"
 
 #include <QCheckBox>
+#include <QTimer>
+
+#include <stdexcept>
 
 using batch::BatchPrint;
 
 namespace {
+
+// The dialogs, with a closing message that can be made to throw.
+class Dialogs : public testing_support::ScriptedDialogs {
+public:
+    void messageDialog(int icon, const QString& message) override
+    {
+        ScriptedDialogs::messageDialog(icon, message);
+        if (throwOnMessage)
+            throw std::runtime_error("the message could not be shown");
+    }
+    bool throwOnMessage = false;
+};
 
 class BatchFromMainWindow : public entry_tests::WindowTest {
 protected:
@@ -15,9 +34,11 @@ protected:
         if (BatchPrint* b = BatchPrint::instance())
             b->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Module1::gPrintSettings.clear();
+        Module1::g_PageSetup.reset();
         entry_tests::WindowTest::TearDown();
     }
-    testing_support::ScriptedDialogs dialogs;
+    Dialogs dialogs;
 };
 
 }  // namespace
@@ -50,4 +71,69 @@ TEST_F(BatchFromMainWindow, BatchPrintOpensOneWindowAndDoneStartsOver)
     EXPECT_NE(BatchPrint::instance(), batchWindow);
     EXPECT_EQ(BatchPrint::instance()->list().listCount(), 0);
     EXPECT_TRUE(BatchPrint::instance()->CheckBox1->isChecked());
+}
+
+// While a batch run prints, the commands that would start another run or a print of their
+// own are disabled, in both windows; when the run ends, however it ends, each has the state
+// it had before.
+TEST_F(BatchFromMainWindow, PrintCommandsWaitWhileABatchRunPrints)
+{
+    MainWindow& w = open();
+    w.TestData->click();
+    w.Calculate->click();
+    w.PrintBatch->click();
+    BatchPrint* b = BatchPrint::instance();
+    ASSERT_NE(b, nullptr);
+    dialogs.chooseFile(QStringLiteral(OX_FIXTURES "/batch/three_rows.csv"));  // with a heading
+    b->ReadCSV1->click();
+    b->CalculateBatch->click();
+    ASSERT_TRUE(b->PrintBatch->isEnabled());
+    b->CalculateBatch->setEnabled(false);  // disabled before the run: stays so after it
+    Module1::gPrintSettings = plat::PrinterSetup().setupString();
+
+    QPushButton* const commands[] = {w.PrintLabels, w.PrintTextOnly, b->ReadCSV1,
+                                     b->ClearData1,  b->CalculateBatch, b->PrintBatch,
+                                     b->DoneBatch};
+    const auto states = [&] {
+        std::vector<bool> enabled;
+        for (QPushButton* c : commands)
+            enabled.push_back(c->isEnabled());
+        return enabled;
+    };
+    const std::vector<bool> before = states();
+    const std::vector<bool> none(std::size(commands), false);
+
+    testing_support::PrintedPages pages;
+    auto images = testing_support::imagePages(pages, 72);
+    std::vector<std::vector<bool>> during;
+    int opened = 0;
+    dialogs.pageFactory = [&](plat::PrinterSetup& s) -> std::unique_ptr<plat::PageGraphics> {
+        during.push_back(states());
+        EXPECT_TRUE(print::BatchRunState::instance().printing());
+        // "Print Label" pressed while the run prints: due at once, it arrives between labels.
+        if (opened == 0)
+            QTimer::singleShot(0, &w, [&] { w.PrintLabels->click(); });
+        return ++opened == 2 ? nullptr : images(s);  // the second label is not printed
+    };
+
+    for (const bool throws : {false, true}) {
+        SCOPED_TRACE(throws ? "a closing message that throws" : "a closing message");
+        during.clear();
+        opened = 0;
+        dialogs.shown.clear();
+        dialogs.throwOnMessage = throws;
+        dialogs.confirm();
+        if (throws)
+            EXPECT_THROW(b->PrintBatch_Action(), std::runtime_error);
+        else
+            b->PrintBatch->click();
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(during, std::vector<std::vector<bool>>(3, none));
+        EXPECT_EQ(states(), before);
+        EXPECT_FALSE(print::BatchRunState::instance().printing());
+        // One run, its message; nothing of "Print Label".
+        EXPECT_EQ(dialogs.kinds(), (std::vector<QString>{"printDialog", "openPrinter", "openPrinter",
+                                                         "messageDialog"}));
+    }
 }

@@ -21,6 +21,8 @@
 #include <QHashFunctions>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -305,21 +307,49 @@ TEST_F(BatchPrintTest, RowsNotYetCalculatedPrintNothingAndSaySo)
     EXPECT_EQ(pages.opened, 0);
 }
 
-TEST_F(BatchPrintTest, CancelledPrintDialogAtRowZeroStillPrintsTheRest)
+// Cancel in the run's print dialog ends the run: no label of it is printed, neither through
+// the dialog nor straight to the printer, and nothing is said, as for a cancel anywhere
+// else. The page setup confirmed before stays. Rows skipped before the first label that
+// reaches its page leave the dialog to that label.
+TEST_F(BatchPrintTest, CancelInThePrintDialogEndsTheRun)
 {
-    load(QByteArray(kRowA) + kRowB + kRowC);
-    dialogs.confirm();  // page setup
-    dialogs.cancel();   // print dialog
-    printBatch();
-    EXPECT_EQ(dialogs.kinds(), (std::vector<QString>{"pageSetup", "printDialog", "openPrinter",
-                                                     "openPrinter", "messageDialog"}));
-    ASSERT_EQ(pages.images.size(), 2u);
-    EXPECT_EQ(decoded(pages.images[0]), (std::set<QString>{"1234AB 0012", "Q0007C"}));
-    // The user is told which row did not print.
-    const QString message = dialogs.messages().back();
-    EXPECT_TRUE(message.startsWith(QStringLiteral("1 label was not printed:"))) << message.toStdString();
-    EXPECT_EQ(message.split(u'\n').value(1),
-              QStringLiteral("Row 1 (US SKU \"399EGC1255\"): the print dialog was cancelled."));
+    const struct {
+        const char* what;
+        QByteArray rows;
+        std::size_t labels;
+    } cases[] = {
+        {"at the first row", QByteArray(kRowA) + kRowB + kRowC, 3},
+        {"after a row skipped and one whose barcode cannot be encoded",
+         QByteArray(kBadRow) + "399\u20acGC1255,1,40,0,V,P,M,1/5/2016,0,TARNEL 1008,x\n" + kRowA
+             + kRowB,
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Module1::gPrintSettings.clear();
+        load(c.rows);
+        dialogs.confirm();  // page setup
+        dialogs.cancel();   // print dialog
+        printBatch();
+        EXPECT_EQ(dialogs.kinds(), (std::vector<QString>{"pageSetup", "printDialog"}));
+        EXPECT_EQ(pages.opened, 0);
+        EXPECT_FALSE(Module1::gPrintSettings.isEmpty());
+        EXPECT_FALSE(Module1::FirstPrint);
+        for (QPushButton* b : {w->ReadCSV1, w->ClearData1, w->CalculateBatch, w->PrintBatch,
+                               w->DoneBatch})
+            EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+
+        // The next run asks for the print dialog only, and prints every label.
+        dialogs.shown.clear();
+        dialogs.confirm();
+        printBatch();
+        const std::vector<QString> kinds = dialogs.kinds();
+        ASSERT_GE(kinds.size(), 2u);
+        EXPECT_EQ(std::vector<QString>(kinds.begin(), kinds.begin() + 2),
+                  (std::vector<QString>{"printDialog", "openPrinter"}));
+        EXPECT_EQ(pages.images.size(), c.labels);
+        pages = {};
+    }
 }
 
 TEST_F(BatchPrintTest, NothingToPrintOrPageSetupCancelled)
@@ -356,7 +386,10 @@ TEST_F(BatchPrintTest, RowsThatCannotBePrintedCorrectlyAreNamedNotPrinted)
     EXPECT_EQ(decoded(pages.images[0]), (std::set<QString>{"0399EGC1255", "Q0040C"}));
     ASSERT_EQ(dialogs.messages().size(), 1u);
     const QString message = dialogs.messages().back();
-    const QStringList lines = message.split(u'\n');
+    const QStringList parts = message.split(QStringLiteral("\n\n"));
+    ASSERT_EQ(parts.size(), 2) << message.toStdString();
+    EXPECT_EQ(parts[0], QStringLiteral("1 label was printed on the default printer."));
+    const QStringList lines = parts[1].split(u'\n');
     ASSERT_EQ(lines.size(), 4) << message.toStdString();
     EXPECT_EQ(lines[0], QStringLiteral("3 labels were not printed:"));
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Row 2 (US SKU \"1234AB12\"): its cells no longer pass"))) << lines[1].toStdString();
@@ -622,7 +655,10 @@ TEST_F(BatchPrintTest, APrinterThatCannotBeOpenedIsNamedOnce)
     dialogs.confirm();
     printBatch();
     ASSERT_EQ(dialogs.messages().size(), 1u);
-    const QStringList lines = dialogs.messages()[0].split(u'\n');
+    const QStringList parts = dialogs.messages()[0].split(QStringLiteral("\n\n"));
+    ASSERT_EQ(parts.size(), 2) << dialogs.messages()[0].toStdString();
+    EXPECT_EQ(parts[0], QStringLiteral("1 label was printed on the default printer."));
+    const QStringList lines = parts[1].split(u'\n');
     ASSERT_EQ(lines.size(), 3) << dialogs.messages()[0].toStdString();
     EXPECT_EQ(lines[0], QStringLiteral("3 labels were not printed:"));
     EXPECT_EQ(lines[1], QStringLiteral("Rows 2 and 5 (US SKU \"1234AB12\", \"77XY3\"): Cannot print: "
@@ -656,6 +692,150 @@ TEST(BatchNotPrintedMessage, ReasonsOnceWithTheirRows)
     ASSERT_EQ(lines.size(), 22);
     EXPECT_EQ(lines[1], QStringLiteral("Row 1 (US SKU \"S\"): its barcode could not be made."));
     EXPECT_EQ(lines[21], QStringLiteral("... and 2 more rows."));
+}
+
+// The message that closes a run: how many labels were printed and where, then the rows
+// not printed (a reason that differs only in each row's own file given once, with the
+// files), the rows that may have printed, and the rows not tried.
+TEST(BatchClosingMessage, WhatWasPrintedWhereAndWhatWasNot)
+{
+    using batch::NotPrintedRow;
+    using batch::RunReport;
+    const QString out = QStringLiteral("/out/");
+    const auto files = [&](std::initializer_list<int> numbers) {
+        std::vector<QString> names;
+        for (int n : numbers)
+            names.push_back(n == 1 ? out + "l.pdf" : out + QStringLiteral("l-%1.pdf").arg(n));
+        return names;
+    };
+    const auto toFiles = [&](std::initializer_list<int> numbers) {
+        RunReport r;
+        r.toFiles = true;
+        r.files = files(numbers);
+        r.printed = int(r.files.size());
+        r.firstFile = out + "l.pdf";
+        return r;
+    };
+    const auto toPrinter = [](const char* printer, int printed) {
+        RunReport r;
+        r.printer = QString::fromUtf8(printer);
+        r.printed = printed;
+        return r;
+    };
+    const auto unwritten = [&](int row, const char* why) {
+        const QString file = out + QStringLiteral("l-%1.pdf").arg(row);
+        return NotPrintedRow{row - 1, QStringLiteral("S%1").arg(row),
+                             QStringLiteral("The page could not be printed on the file \"%1\": the "
+                                            "file could not be written whole (%2).")
+                                 .arg(file, QString::fromUtf8(why)),
+                             true, file};
+    };
+    const QString stopped = QStringLiteral("Cannot print: the printer \"Dock 3\" is stopped.");
+
+    struct Case {
+        const char* what;
+        RunReport report;
+        QString message;
+    };
+    std::vector<Case> cases{
+        {"to a printer, every label printed", toPrinter("Dock 3", 3), QString()},
+        {"to files with numbers in a row", toFiles({1, 2, 3}),
+         "3 labels were printed to PDF files, one file each, in the folder \"/out\": from "
+         "\"l.pdf\" to \"l-3.pdf\"."},
+        {"to files with numbers left out", toFiles({1, 2, 4, 8}),
+         "4 labels were printed to PDF files, one file each, in the folder \"/out\": \"l.pdf\", "
+         "\"l-2.pdf\", \"l-4.pdf\" and \"l-8.pdf\"."},
+        {"to files, runs of numbers", toFiles({1, 2, 3, 4, 5, 7, 8, 9, 10}),
+         "9 labels were printed to PDF files, one file each, in the folder \"/out\": \"l.pdf\" to "
+         "\"l-5.pdf\" and \"l-7.pdf\" to \"l-10.pdf\"."},
+        {"to files, more than ten runs", toFiles({1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25}),
+         "13 labels were printed to PDF files, one file each, in the folder \"/out\": \"l.pdf\", "
+         "\"l-3.pdf\", \"l-5.pdf\", \"l-7.pdf\", \"l-9.pdf\", \"l-11.pdf\", \"l-13.pdf\", "
+         "\"l-15.pdf\", \"l-17.pdf\", \"l-19.pdf\" and 3 more."},
+    };
+    {
+        RunReport r = toPrinter("Dock 3", 2);
+        r.notPrinted = {{2, "S3", stopped, true, {}}};
+        cases.push_back({"to a printer, a label not printed", r,
+                         "2 labels were printed on the printer \"Dock 3\".\n\n"
+                         "1 label was not printed:\nRow 3 (US SKU \"S3\"): " + stopped});
+    }
+    {
+        RunReport r = toPrinter("", 0);
+        r.notPrinted = {{0, "S1", "its barcode could not be made", false, {}}};
+        cases.push_back({"to the default printer, no label printed", r,
+                         "No label was printed.\n\n1 label was not printed:\n"
+                         "Row 1 (US SKU \"S1\"): its barcode could not be made."});
+    }
+    {
+        // A full disk from the second label on; the last file would have been too large.
+        RunReport r = toFiles({1});
+        r.notPrinted = {unwritten(2, "No space left on device"), unwritten(3, "No space left on device"),
+                        unwritten(4, "No space left on device"), unwritten(5, "File too large")};
+        cases.push_back(
+            {"to files, the same reason apart from each row's file", r,
+             "1 label was printed to the PDF file \"l.pdf\" in the folder \"/out\".\n\n"
+             "4 labels were not printed:\n"
+             "Rows 2, 3 and 4 (US SKU \"S2\", \"S3\", \"S4\"; files \"l-2.pdf\", \"l-3.pdf\" and "
+             "\"l-4.pdf\" in the folder \"/out\"): The page could not be printed on its file: the "
+             "file could not be written whole (No space left on device).\n"
+             "Row 5 (US SKU \"S5\"): The page could not be printed on the file \"/out/l-5.pdf\": "
+             "the file could not be written whole (File too large)."});
+    }
+    {
+        // The folder removed part way through.
+        RunReport r = toFiles({1});
+        for (int row : {2, 3}) {
+            const QString file = out + QStringLiteral("l-%1.pdf").arg(row);
+            r.notPrinted.push_back({row - 1, QStringLiteral("S%1").arg(row),
+                                    QStringLiteral("Cannot print: the file \"%1\" could not be opened.").arg(file),
+                                    true, file});
+        }
+        cases.push_back({"to files, a reason that names the file first", r,
+                         "1 label was printed to the PDF file \"l.pdf\" in the folder \"/out\".\n\n"
+                         "2 labels were not printed:\n"
+                         "Rows 2 and 3 (US SKU \"S2\", \"S3\"; files \"l-2.pdf\" and \"l-3.pdf\" in "
+                         "the folder \"/out\"): Cannot print: its file could not be opened."});
+    }
+    {
+        RunReport r = toPrinter("Dock 3", 1);
+        r.unknown = {{1, "S2", 41}, {3, "S4", 43}};
+        cases.push_back({"rows that may have printed", r,
+                         "1 label was printed on the printer \"Dock 3\".\n\n"
+                         "2 labels may or may not have been printed: the printer \"Dock 3\" took "
+                         "their jobs, but could not be asked afterwards what became of them. Check "
+                         "the printer's queue before printing them again:\n"
+                         "Row 2 (US SKU \"S2\"): job 41.\nRow 4 (US SKU \"S4\"): job 43."});
+    }
+    {
+        RunReport r = toPrinter("Dock 3", 2);
+        r.unknown = {{2, "S3", 7}};
+        r.stoppedAt = 2;
+        r.notTried = {3, 5, 6};
+        cases.push_back({"rows not tried after the printer stopped answering", r,
+                         "2 labels were printed on the printer \"Dock 3\".\n\n"
+                         "1 label may or may not have been printed: the printer \"Dock 3\" took its "
+                         "job, but could not be asked afterwards what became of it. Check the "
+                         "printer's queue before printing it again:\n"
+                         "Row 3 (US SKU \"S3\"): job 7.\n\n"
+                         "The printer \"Dock 3\" did not answer in time, so the run stopped at row "
+                         "3: the 3 labels of rows 4 to 7 were not printed."});
+        r.printer.clear();
+        r.unknown.clear();
+        r.notPrinted = {{2, "S3", "Cannot print: the default printer cannot be reached.", true, {}}};
+        r.notTried = {9};
+        cases.push_back({"one row not tried", r,
+                         "2 labels were printed on the default printer.\n\n"
+                         "1 label was not printed:\n"
+                         "Row 3 (US SKU \"S3\"): Cannot print: the default printer cannot be "
+                         "reached.\n\n"
+                         "The default printer did not answer in time, so the run stopped at row "
+                         "3: the label of row 10 was not printed."});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(batch::closingMessage(c.report), c.message);
+    }
 }
 
 // Files already there under the numbered names are kept, their numbers skipped; only the
@@ -704,7 +884,7 @@ TEST_F(BatchPrintTest, NumberedFilesNeverReplaceFilesAlreadyThere)
         EXPECT_EQ(dialogs.messages()[0],
                   QStringLiteral(
                       "3 labels were printed to PDF files, one file each, in the folder \"%1\": "
-                      "from \"labels.pdf\" to \"labels-6.pdf\".\n"
+                      "\"labels.pdf\", \"labels-5.pdf\" and \"labels-6.pdf\".\n"
                       "Files of 2 of the numbered names were already there: they were kept, and "
                       "their numbers skipped.\n\n"
                       "1 label was not printed:\n"
@@ -814,6 +994,90 @@ TEST_F(BatchPrintTest, TheWindowHandlesItsEventsDuringALongRun)
     }
 }
 
+// One run at a time: a press of "Print Batch" that arrives while a run prints, a click from
+// the program or the events of a mouse click or a key press, starts no second run, neither
+// then nor once the run has ended.
+TEST_F(BatchPrintTest, APressOfPrintBatchDuringARunStartsNoSecondRun)
+{
+    const auto post = [](QPushButton* b, QEvent* press, QEvent* release) {
+        QCoreApplication::postEvent(b, press);
+        QCoreApplication::postEvent(b, release);
+    };
+    const struct {
+        const char* what;
+        std::function<void(QPushButton*)> press;
+    } presses[] = {
+        {"a click", [](QPushButton* b) { b->click(); }},
+        {"a mouse click's events",
+         [&](QPushButton* b) {
+             const QPointF at = QRectF(b->rect()).center(), global = b->mapToGlobal(at);
+             post(b,
+                  new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
+                                  Qt::LeftButton, Qt::NoModifier),
+                  new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
+                                  Qt::NoButton, Qt::NoModifier));
+         }},
+        {"a space key's events",
+         [&](QPushButton* b) {
+             post(b, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")),
+                  new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")));
+         }},
+    };
+    Module1::gPrintSettings = plat::PrinterSetup().setupString();
+    load(QByteArray(kRowA) + kRowB + kRowC + kRowA + kRowB);
+    for (const auto& p : presses) {
+        SCOPED_TRACE(p.what);
+        pages = {};
+        auto images = testing_support::imagePages(pages, 72);
+        dialogs.pageFactory = [&](plat::PrinterSetup& s) {
+            // With the first label: a press due at once, which arrives once the run lets it.
+            if (pages.opened == 0)
+                QTimer::singleShot(0, w, [&] { p.press(w->PrintBatch); });
+            // Each label takes long enough for the window to handle its events between them.
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            return images(s);
+        };
+        dialogs.shown.clear();
+        dialogs.confirm();
+        printBatch();
+        // Events still waiting when the run ended are handled too.
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(dialogs.kinds(), (std::vector<QString>{"printDialog", "openPrinter", "openPrinter",
+                                                         "openPrinter", "openPrinter"}));
+        EXPECT_EQ(pages.images.size(), 5u);
+        EXPECT_TRUE(w->PrintBatch->isEnabled());
+    }
+}
+
+// A page the queue took but could not be asked about afterwards is neither printed nor
+// not printed: its row is named apart, with the queue's job number, and the run goes on.
+TEST_F(BatchPrintTest, ALabelWhoseOutcomeIsOpenIsNamedWithItsJob)
+{
+    Module1::gPrintSettings = plat::PrinterSetup().setupString();
+    load(QByteArray(kRowA) + kRowB + kRowC);
+    auto images = testing_support::imagePages(pages, 72);
+    int opened = 0;
+    dialogs.pageFactory = [&](plat::PrinterSetup& s) -> std::unique_ptr<plat::PageGraphics> {
+        s.printerName = QStringLiteral("Dock 3");  // as the print dialog chooses it
+        if (++opened != 2)
+            return images(s);
+        return std::make_unique<testing_support::FailingPage>(
+            432, 288, QStringLiteral("The printer \"Dock 3\" did not say whether it printed job 41."), 41);
+    };
+    dialogs.confirm();
+    printBatch();
+    EXPECT_EQ(pages.images.size(), 2u);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0],
+              QStringLiteral("2 labels were printed on the printer \"Dock 3\".\n\n"
+                             "1 label may or may not have been printed: the printer \"Dock 3\" "
+                             "took its job, but could not be asked afterwards what became of it. "
+                             "Check the printer's queue before printing it again:\n"
+                             "Row 2 (US SKU \"1234AB12\"): job 41."));
+    EXPECT_EQ(dialogs.shown.back().icon, 1);
+}
+
 TEST(LabelWorkers, EveryJobsOutcomeInTheOrderHandedOutThrowingJobsIncluded)
 {
     constexpr int kJobs = 200;
@@ -846,10 +1110,10 @@ TEST(LabelWorkers, EveryJobsOutcomeInTheOrderHandedOutThrowingJobsIncluded)
         else if (n % 7 == 5)
             EXPECT_EQ(o.reason, QStringLiteral("an error stopped it"));
         else if (n % 2)
-            EXPECT_TRUE(o.printed);
+            EXPECT_TRUE(o.printed());
         else
             EXPECT_EQ(o.reason, QString::number(n));
-        EXPECT_EQ(o.printed, n % 7 != 3 && n % 7 != 5 && n % 2 == 1);
+        EXPECT_EQ(o.printed(), n % 7 != 3 && n % 7 != 5 && n % 2 == 1);
     }
     EXPECT_GT(waits, 0);
 }

@@ -9,16 +9,19 @@
 #include "tests/support/file_size_limit.h"
 #include "tests/support/modal_script.h"
 #include "tests/support/pdf_raster.h"
+#include "tests/support/sample_label.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 using batch::BatchPrint;
 using testing_support::ModalScript;
@@ -101,9 +104,15 @@ TEST_F(BatchRealDialogs, FilesCutShortAreReportedAndEarlierFilesKept)
         // A disk that takes only 4,000 bytes more.
         testing_support::withFileSizeLimit(4000, [&] { w->PrintBatch->click(); });
     }
+    // The reason once, with every row it hit and each row's file.
     ASSERT_EQ(messages.size(), 1u);
-    for (const char* row : {"Row 1 ", "Row 2 ", "Row 3 "})
-        EXPECT_TRUE(messages[0].contains(QLatin1String(row))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral(
+        "No label was printed.\n\n3 labels were not printed:\nRows 1, 2 and 3 (US SKU "
+        "\"399EGC1255\", \"1234AB12\", \"77XY3\"; files \"labels.pdf\", \"labels-3.pdf\" and "
+        "\"labels-4.pdf\" in the folder \"%1\"): The page could not be printed on its file: ")
+                                           .arg(QFileInfo(dir.path()).absoluteFilePath())))
+        << messages[0].toStdString();
+    EXPECT_EQ(messages[0].count(u'\n'), 3) << messages[0].toStdString();
     for (const QString& name : {QStringLiteral("labels.pdf"), QStringLiteral("labels-2.pdf")}) {
         QFile kept(dir.filePath(name));
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
@@ -113,4 +122,92 @@ TEST_F(BatchRealDialogs, FilesCutShortAreReportedAndEarlierFilesKept)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
               (QStringList{QStringLiteral("labels-2.pdf"), QStringLiteral("labels.pdf"),
                            QStringLiteral("rows.csv")}));
+}
+
+// Every print, "Print Batch" included, prints on the page setup confirmed last in the run,
+// wherever it was confirmed: "Page Setup...", the first "Print Label", or the page setup
+// of a batch run.
+TEST_F(BatchRealDialogs, EveryPrintIsOnThePageSetUpLast)
+{
+    using testing_support::PageSetupChoice;
+    const PageSetupChoice unchanged = testing_support::unchangedPageSetup();
+    const PageSetupChoice a6{
+        "A6",
+        [](ModalScript& s) {
+            s.choosePageSetup(QPageLayout(QPageSize(QPageSize::A6), QPageLayout::Portrait,
+                                          QMarginsF(), QPageLayout::Point));
+        },
+        QPageSize(QPageSize::A6).sizePoints()};
+    const PageSetupChoice portrait{
+        "the label page standing up",
+        [](ModalScript& s) {
+            s.choosePageSetup(QPageLayout(QPageSize(QSizeF(288, 432), QPageSize::Point, QString(),
+                                                    QPageSize::ExactMatch),
+                                          QPageLayout::Portrait, QMarginsF(), QPageLayout::Point));
+        },
+        {288, 432}};
+
+    enum Command { PageSetup, PrintLabel, PrintBatch };
+    struct Step {
+        Command command;
+        // The answer to the page setup dialog, when the command shows it; for a print, the
+        // page it is expected on.
+        std::optional<PageSetupChoice> dialog;
+        QSizeF page;
+    };
+    const struct {
+        const char* what;
+        std::vector<Step> steps;
+    } runs[] = {
+        {"Print Batch, Page Setup..., Print Batch",
+         {{PrintBatch, unchanged, unchanged.page}, {PageSetup, a6, {}}, {PrintBatch, {}, a6.page}}},
+        {"Print Batch, Page Setup..., Print Batch, Print Label",
+         {{PrintBatch, unchanged, unchanged.page},
+          {PageSetup, portrait, {}},
+          {PrintBatch, {}, portrait.page},
+          {PrintLabel, {}, portrait.page}}},
+        {"Print Label, Print Batch, Page Setup..., Print Batch",
+         {{PrintLabel, a6, a6.page},
+          {PrintBatch, {}, a6.page},
+          {PageSetup, unchanged, {}},
+          {PrintBatch, {}, unchanged.page}}},
+        {"Page Setup..., Print Batch, Print Label",
+         {{PageSetup, portrait, {}}, {PrintBatch, {}, portrait.page}, {PrintLabel, {}, portrait.page}}},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.what);
+        reset();
+        for (std::size_t i = 0; i < run.steps.size(); ++i) {
+            const Step& step = run.steps[i];
+            SCOPED_TRACE("step " + std::to_string(i + 1));
+            for (const QString& name : pdfs())
+                QFile::remove(dir.filePath(name));
+            std::vector<QString> messages;
+            {
+                ModalScript script;
+                if (step.dialog)
+                    step.dialog->answer(script);
+                if (step.command != PageSetup)
+                    script.printToFile(dir.filePath(QStringLiteral("labels.pdf")));
+                if (step.command == PrintBatch)
+                    script.readMessage(&messages);
+                switch (step.command) {
+                case PageSetup: print::SetupPageSetup_Action(); break;
+                case PrintLabel: print::printLabelCommand(testing_support::sampleLabel()); break;
+                case PrintBatch: w->PrintBatch->click(); break;
+                }
+                EXPECT_TRUE(script.done());
+            }
+            if (step.command == PageSetup)
+                continue;
+            const QStringList files = pdfs();
+            EXPECT_EQ(files.size(), step.command == PrintBatch ? 3 : 1);
+            for (const QString& name : files) {
+                const auto info = pdfInfo(dir.filePath(name));
+                ASSERT_EQ(info.pages, 1) << name.toStdString();
+                EXPECT_NEAR(info.pageSizes.at(0).width(), step.page.width(), 0.5) << name.toStdString();
+                EXPECT_NEAR(info.pageSizes.at(0).height(), step.page.height(), 0.5) << name.toStdString();
+            }
+        }
+    }
 }

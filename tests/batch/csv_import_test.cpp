@@ -4,6 +4,7 @@
 #include "tests/platform/qstring_print.h"
 
 #include <QFile>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using batch::BatchRow;
@@ -166,6 +167,43 @@ TEST(CsvImport, EachByteThatIsNotUtf8IsReadAsOneCharacter)
     QByteArray le("\xFF\xFE", 2);
     le.append(reinterpret_cast<const char*>(utf16.utf16()), utf16.size() * 2);
     EXPECT_EQ(batch::decodeCsvText(le), utf16);
+}
+
+// Lines whose fields past the twelfth held text are named in the message, the first ten of
+// them by their line in the file (a header line counted), the rest counted.
+TEST(CsvImport, LinesWithFieldsPastTheTwelfthAreNamed)
+{
+    const QString twelve = QStringLiteral("a,b,c,d,e,f,g,h,i,j,k,OK");
+    const struct {
+        const char* what;
+        std::vector<int> longLines;  // counted from 1; the others have twelve fields
+        QString message;
+    } cases[] = {
+        {"one", {4}, "Line 4 has more than 12 fields; the fields after the twelfth were not imported."},
+        {"three", {2, 5, 9},
+         "3 lines have more than 12 fields (lines 2, 5 and 9); the fields after the twelfth were "
+         "not imported."},
+        {"ten", {2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+         "10 lines have more than 12 fields (lines 2, 3, 4, 5, 6, 7, 8, 9, 10 and 11); the fields "
+         "after the twelfth were not imported."},
+        {"thirteen", {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 16},
+         "13 lines have more than 12 fields (lines 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 and 3 more); the "
+         "fields after the twelfth were not imported."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString text = QStringLiteral("heading\n");
+        for (int line = 2; line <= 20; ++line) {
+            const bool isLong =
+                std::find(c.longLines.begin(), c.longLines.end(), line) != c.longLines.end();
+            text += twelve + (isLong ? QStringLiteral(",extra\n") : QStringLiteral(",\n"));
+        }
+        const CsvImport imp = batch::parseCsv(text, true);
+        ASSERT_EQ(imp.rows.size(), 19u);
+        EXPECT_EQ(imp.linesWithExtraFields, qsizetype(c.longLines.size()));
+        EXPECT_EQ(batch::extraFieldsMessage(imp.linesWithExtraFields, imp.firstLinesWithExtraFields),
+                  c.message);
+    }
 }
 
 TEST(BatchRow, EditingACellKeepsTheOthers)

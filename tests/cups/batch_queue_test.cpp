@@ -183,13 +183,21 @@ TEST_F(BatchToAQueue, RowsAQueueDidNotPrintAreNamedOnceAndNoLabelPrintsTwice)
             EXPECT_EQ(reads, barcodesOfRow(int(i)));
             EXPECT_TRUE(seen.insert(reads).second) << "printed twice: row " << i + 1;
         }
-        // One message: how many were not printed, the queue named once with its reason.
+        // One message: how many were printed and where, how many were not, the queue named
+        // once with its reason.
         ASSERT_EQ(messages.size(), 1u);
         const QString& m = messages[0];
         const int notPrinted = kRows - int(printed.size());
-        EXPECT_TRUE(m.startsWith(QStringLiteral("%1 labels were not printed:").arg(notPrinted)))
+        const QString where =
+            printed.empty() ? QStringLiteral("No label was printed.")
+                            : QStringLiteral("%1 labels were printed on the printer \"%2\".")
+                                  .arg(printed.size())
+                                  .arg(queue.name());
+        EXPECT_TRUE(m.startsWith(
+            where + QStringLiteral("\n\n%1 labels were not printed:").arg(notPrinted)))
             << m.toStdString();
-        EXPECT_EQ(m.count(QStringLiteral("\"%1\"").arg(queue.name())), 1) << m.toStdString();
+        EXPECT_EQ(m.count(QStringLiteral("\"%1\"").arg(queue.name())), printed.empty() ? 1 : 2)
+            << m.toStdString();
         EXPECT_TRUE(m.contains(QLatin1String(c.reason))) << m.toStdString();
         // The first row not printed is the one after the last label printed.
         EXPECT_TRUE(m.contains(QRegularExpression(

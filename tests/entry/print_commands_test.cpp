@@ -104,17 +104,19 @@ TEST_F(PrintCommandsTest, LabelDataHoldingAFieldErrorCodeIsNotPrinted)
     struct Case {
         const char* code;
         const char* field;  // as the message names it
+        const char* remedy;
         std::function<void(MainWindow&)> make;
         QLineEdit* MainWindow::*holder;
     };
     const Case cases[] = {
-        {"Err-US SKU", "U.S. stock number",
+        {"Err-US SKU", "U.S. stock number", "Correct the U.S. SKU and press \"Calculate\" again.",
          [](MainWindow& w) {
              retype(w.US_SKU, QStringLiteral("12345AB12"));  // more than 4 leading digits
              w.Calculate->click();
          },
          &MainWindow::US_StockNum},
         {"Err-Qty", "wholesale quantity code",
+         "Type the wholesale quantity in \"Whsle Qty\" and press \"Calculate\" again.",
          [](MainWindow& w) {
              retype(w.QTY, QStringLiteral(""));
              QTest::keyClicks(w.PO_Number, QStringLiteral("1"));  // enables "Calculate"
@@ -123,7 +125,7 @@ TEST_F(PrintCommandsTest, LabelDataHoldingAFieldErrorCodeIsNotPrinted)
          &MainWindow::WQ},
         // "Calculate" puts "Error" in the date code only with a red check message; the field
         // is refused all the same, however it came to hold the code.
-        {"Error", "date code",
+        {"Error", "date code", "Correct the production date and press \"Calculate\" again.",
          [](MainWindow& w) {
              w.Calculate->click();
              w.DC->setText(QStringLiteral("Error"));
@@ -149,6 +151,7 @@ TEST_F(PrintCommandsTest, LabelDataHoldingAFieldErrorCodeIsNotPrinted)
             ASSERT_EQ(dialogs.kinds(), std::vector<QString>{"msgBox"});
             const QString message = dialogs.messages()[0];
             EXPECT_TRUE(message.contains(QLatin1String(c.field))) << message.toStdString();
+            EXPECT_TRUE(message.contains(QLatin1String(c.remedy))) << message.toStdString();
             EXPECT_TRUE(message.contains(QLatin1Char('"') + QLatin1String(c.code) + QLatin1Char('"')))
                 << message.toStdString();
             EXPECT_EQ(printed.opened, 0);
@@ -160,19 +163,39 @@ TEST_F(PrintCommandsTest, LabelDataHoldingAFieldErrorCodeIsNotPrinted)
     }
 }
 
+// An edit after Calculate empties the label data and leaves the status line: nothing is
+// printed, and the message says what to do. With the quantity emptied, "Calculate" waits
+// for one: the message names its field.
 TEST_F(PrintCommandsTest, AnEditAfterCalculateThatEmptiesTheStockNumberPrintsNothing)
 {
-    MainWindow& w = calculatedTestLabel();
-    retype(w.QTY, QStringLiteral("41"));  // empties the label data; the status stays OK
-    ASSERT_EQ(w.ErrMess->text(), QStringLiteral("Status: OK!"));
-    ASSERT_TRUE(w.US_StockNum->text().isEmpty());
+    const struct {
+        const char* quantity;
+        bool calculateEnabled;
+        const char* remedy;
+    } cases[] = {
+        {"41", true, "Press \"Calculate\" to work out the label data again."},
+        {"", false,
+         "Type the wholesale quantity in \"Whsle Qty\", then press \"Calculate\" to work out "
+         "the label data again."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.quantity);
+        MainWindow& w = calculatedTestLabel();
+        retype(w.QTY, QString::fromLatin1(c.quantity));
+        ASSERT_EQ(w.ErrMess->text(), QStringLiteral("Status: OK!"));
+        ASSERT_TRUE(w.US_StockNum->text().isEmpty());
+        EXPECT_EQ(w.Calculate->isEnabled(), c.calculateEnabled);
 
-    w.PrintLabels->click();
-    ASSERT_EQ(dialogs.kinds(), std::vector<QString>{"msgBox"});
-    EXPECT_TRUE(dialogs.messages()[0].contains(QStringLiteral("cannot be printed")))
-        << dialogs.messages()[0].toStdString();
-    EXPECT_EQ(printed.opened, 0);
-    EXPECT_TRUE(Module1::gPrintSettings.isEmpty());
+        dialogs.shown.clear();
+        w.PrintLabels->click();
+        ASSERT_EQ(dialogs.kinds(), std::vector<QString>{"msgBox"});
+        EXPECT_TRUE(dialogs.messages()[0].startsWith(QStringLiteral("The label cannot be printed")))
+            << dialogs.messages()[0].toStdString();
+        EXPECT_TRUE(dialogs.messages()[0].endsWith(QLatin1String(c.remedy)))
+            << dialogs.messages()[0].toStdString();
+        EXPECT_EQ(printed.opened, 0);
+        EXPECT_TRUE(Module1::gPrintSettings.isEmpty());
+    }
 }
 
 TEST_F(PrintCommandsTest, TextOnlyPrintsTheLabelDataAndThePressTime)

@@ -176,12 +176,12 @@ TEST_F(CsvCatalogue, RowsWithTooFewOrTooManyFields)
         EXPECT_EQ(statuses(), QStringList{c.statusCalculated});
     }
 
-    // Several such lines: counted, and the first named by its line in the file.
+    // Several such lines: counted, and named by their lines in the file.
     dialogs.shown.clear();
     importBytes("heading\n" + line() + line().trimmed() + ",S,x\n" + line() + hundred + '\n', true);
     EXPECT_EQ(w->list().listCount(), 4);
     EXPECT_EQ(dialogs.messages(),
-              std::vector<QString>{"2 lines have more than 12 fields (the first is line 3); the "
+              std::vector<QString>{"2 lines have more than 12 fields (lines 3 and 5); the "
                                    "fields after the twelfth were not imported."});
 }
 
@@ -274,7 +274,9 @@ TEST_F(CsvCatalogue, NoLabelIsPrintedFromARowThatFailsTheRules)
     ASSERT_EQ(pages.images.size(), 1u);
     const std::vector<QString> messages = dialogs.messages();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_TRUE(messages[0].startsWith("4 labels were not printed:")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].startsWith("1 label was printed on the default printer.\n\n"
+                                       "4 labels were not printed:"))
+        << messages[0].toStdString();
     for (const char* row : {"Row 1 ", "Row 2 ", "Row 3 ", "Row 4 "})
         EXPECT_TRUE(messages[0].contains(QLatin1String(row))) << row;
     EXPECT_FALSE(messages[0].contains(QStringLiteral("Row 5 ")));

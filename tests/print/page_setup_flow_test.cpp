@@ -167,48 +167,35 @@ TEST_F(PageSetupFlow, BatchPageSetupAsksOnlyWithoutAPageSetupString)
     EXPECT_FALSE(Module1::g_PageSetup);
     EXPECT_TRUE(Module1::FirstPrint);
 
-    // Confirmed: the string and the setup object are stored, and the batch prints with it.
+    // Confirmed: the string is stored, and the batch prints with that setup.
     dialogs.confirm();
     EXPECT_TRUE(print::batchPageSetup());
     EXPECT_EQ(gPrintSettings, setupStringOf(chooseA4));
     ASSERT_TRUE(Module1::g_PageSetup);
     EXPECT_EQ(Module1::g_PageSetup->setupString(), gPrintSettings);
-    EXPECT_EQ(print::batchPrinterSetup(), Module1::g_PageSetup);
 
-    // With a string stored: no dialog, and the stored setup object is kept.
-    const auto kept = Module1::g_PageSetup;
-    dialogs.shown.clear();
-    dialogs.confirm();
-    print::SetupPageSetup_Action();
-    EXPECT_TRUE(print::batchPageSetup());
-    EXPECT_EQ(dialogs.kinds(), Kinds{"pageSetup"});  // the Page Setup... dialog only
-    EXPECT_EQ(Module1::g_PageSetup, kept);
-}
-
-TEST_F(PageSetupFlow, BatchWithoutItsOwnSetupPrintsWithTheStoredString)
-{
-    dialogs.confirm();
-    print::SetupPageSetup_Action();  // A4 chosen through "Page Setup..."
+    // With a string stored: no dialog.
     dialogs.shown.clear();
     EXPECT_TRUE(print::batchPageSetup());
     EXPECT_TRUE(dialogs.kinds().empty());
-    EXPECT_FALSE(Module1::g_PageSetup);
+    EXPECT_EQ(Module1::g_PageSetup->setupString(), setupStringOf(chooseA4));
+}
 
-    // One setup object for every label of the run, restored from the string.
-    const auto setup = print::batchPrinterSetup();
-    ASSERT_TRUE(setup);
-    EXPECT_EQ(setup->setupString(), gPrintSettings);
-    setup->printerName = QStringLiteral("chosen in the first label's print dialog");
-    EXPECT_EQ(print::batchPrinterSetup(), setup);
+// Every batch run prints on the page setup confirmed last, also when "Page Setup..."
+// confirmed it after a batch run had confirmed its own.
+TEST_F(PageSetupFlow, BatchPrintsOnThePageSetupConfirmedLast)
+{
+    dialogs.confirm();
+    EXPECT_TRUE(print::batchPageSetup());  // A4, in the batch's own dialog
 
-    // The next run starts from the string again.
     dialogs.onPageSetupConfirmed = chooseLetter;
     dialogs.confirm();
     print::SetupPageSetup_Action();
+    dialogs.shown.clear();
     EXPECT_TRUE(print::batchPageSetup());
-    const auto next = print::batchPrinterSetup();
-    EXPECT_NE(next, setup);
-    EXPECT_EQ(next->setupString(), setupStringOf(chooseLetter));
+    EXPECT_TRUE(dialogs.kinds().empty());
+    ASSERT_TRUE(Module1::g_PageSetup);
+    EXPECT_EQ(Module1::g_PageSetup->setupString(), setupStringOf(chooseLetter));
 }
 
 TEST_F(PageSetupFlow, StatusOtherThanOkRefusesBeforeAnyDialog)

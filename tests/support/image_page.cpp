@@ -1,5 +1,7 @@
 #include "tests/support/image_page.h"
 
+#include <utility>
+
 namespace testing_support {
 
 namespace detail {
@@ -44,6 +46,21 @@ void ImagePage::discard()
 {
     done_ = true;
     pagePainter.end();
+}
+
+FailingPage::FailingPage(int widthPoints, int heightPoints, QString error, int jobId,
+                         std::function<void()> whileSending)
+    : ImagePage(widthPoints, heightPoints, 72, {}), error_(std::move(error)), jobId_(jobId),
+      whileSending_(std::move(whileSending))
+{
+}
+
+bool FailingPage::finish()
+{
+    if (whileSending_)
+        std::exchange(whileSending_, nullptr)();
+    discard();
+    return false;
 }
 
 std::function<std::unique_ptr<plat::PageGraphics>(plat::PrinterSetup&)> imagePages(

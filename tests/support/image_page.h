@@ -35,6 +35,24 @@ private:
     bool done_ = false;
 };
 
+// A page whose sending fails as a print queue's can: with `error`, and, when `jobId` is not
+// 0, with its outcome open (the queue had job `jobId` but could not be asked afterwards what
+// became of it). `whileSending` runs first, as the print system's requests would.
+class FailingPage : public ImagePage {
+public:
+    FailingPage(int widthPoints, int heightPoints, QString error, int jobId = 0,
+                std::function<void()> whileSending = {});
+    bool finish() override;
+    QString error() const override { return error_; }
+    bool outcomeUnknown() const override { return jobId_ != 0; }
+    int jobId() const override { return jobId_; }
+
+private:
+    QString error_;
+    int jobId_;
+    std::function<void()> whileSending_;
+};
+
 // What the pages of a test printed.
 struct PrintedPages {
     std::vector<QImage> images;          // one per page sent

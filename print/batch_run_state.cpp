@@ -1,0 +1,43 @@
+#include "print/batch_run_state.h"
+
+namespace print {
+
+BatchRunState& BatchRunState::instance()
+{
+    static BatchRunState state;
+    return state;
+}
+
+BatchRunPrinting::BatchRunPrinting()
+{
+    BatchRunState& state = BatchRunState::instance();
+    state.printing_ = true;
+    emit state.printingChanged(true);
+}
+
+BatchRunPrinting::~BatchRunPrinting()
+{
+    BatchRunState& state = BatchRunState::instance();
+    state.printing_ = false;
+    emit state.printingChanged(false);
+}
+
+ControlsDisabled::ControlsDisabled(std::initializer_list<QWidget*> controls)
+{
+    for (QWidget* w : controls) {
+        if (!w)
+            continue;
+        // The state set on the control itself, not the one it has from a disabled parent.
+        saved_.emplace_back(w, !w->testAttribute(Qt::WA_ForceDisabled));
+        w->setEnabled(false);
+    }
+}
+
+ControlsDisabled::~ControlsDisabled()
+{
+    for (const auto& [w, enabled] : saved_)
+        if (w)
+            w->setEnabled(enabled);
+}
+
+}  // namespace print
