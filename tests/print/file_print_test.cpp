@@ -117,8 +117,8 @@ protected:
         batchWindow.open(dir.path(), rows);
         Module1::gPrintSettings = plat::PrinterSetup().setupString();
     }
-    // "Print Batch" with the print dialog answered by printing `copies` to `file`: the
-    // message at the end of the run.
+    // "Print Batch" with the print dialog answered by printing `copies` to `file`, the
+    // button pressed inside `around` when one is given: the message at the end of the run.
     QString printBatch(const QString& file, int copies = 1,
                        const std::function<void(std::function<void()>)>& around = {})
     {
@@ -163,23 +163,23 @@ const Command kCommands[] = {
 TEST_F(FilePrint, AnyNameTheFolderTakesPrints)
 {
     // Names up to the 255 bytes a folder takes, counted in bytes (an "é" is two), whether a
-    // file of the name may be replaced or not.
+    // file of the name may be replaced or not (the first letter tells the two apart).
     const struct {
-        const char* what;
-        QString name;
+        int bytes;
+        QString rest;
     } names[] = {
-        {"233 bytes", QString(229, QLatin1Char('a')) + QStringLiteral(".pdf")},
-        {"237 bytes", QString(233, QLatin1Char('b')) + QStringLiteral(".pdf")},
-        {"250 bytes", QString(246, QLatin1Char('c')) + QStringLiteral(".pdf")},
-        {"255 bytes", QString(251, QLatin1Char('d')) + QStringLiteral(".pdf")},
-        {"255 bytes, two a letter", QString(125, QChar(0xe9)) + QStringLiteral("e.pdf")},
+        {233, QString(228, QLatin1Char('a')) + QStringLiteral(".pdf")},
+        {237, QString(232, QLatin1Char('b')) + QStringLiteral(".pdf")},
+        {250, QString(245, QLatin1Char('c')) + QStringLiteral(".pdf")},
+        {255, QString(250, QLatin1Char('d')) + QStringLiteral(".pdf")},
+        {255, QString(125, QChar(0xe9)) + QStringLiteral(".pdf")},
     };
     int printed = 0;
     for (const auto& n : names) {
         for (const bool replace : {true, false}) {
-            SCOPED_TRACE(std::string(n.what) + (replace ? ", replacing" : ", never replacing"));
-            const QString name = (replace ? QStringLiteral("r") : QStringLiteral("n")) + n.name.mid(1);
-            ASSERT_LE(name.toUtf8().size(), 255);
+            const QString name = (replace ? QStringLiteral("r") : QStringLiteral("n")) + n.rest;
+            SCOPED_TRACE(name.toStdString());
+            ASSERT_EQ(name.toUtf8().size(), n.bytes);
             plat::PrinterSetup setup;
             setup.outputFileName = outFile(name);
             setup.replaceFile = replace;
