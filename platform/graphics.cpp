@@ -150,6 +150,22 @@ void Graphics::setAntiAlias(bool on)
     painter_.setRenderHint(QPainter::TextAntialiasing, on);
 }
 
+Graphics::Settings Graphics::settings() const
+{
+    return {family_, textSize_, bold_, colour_, penWidth_, penHeight_, antiAlias_};
+}
+
+void Graphics::restoreSettings(const Settings& s)
+{
+    setTextFont(s.family);
+    setTextSize(s.textSize);
+    setBold(s.bold);
+    colour_ = s.colour;
+    penWidth_ = s.penWidth;
+    penHeight_ = s.penHeight;
+    setAntiAlias(s.antiAlias);
+}
+
 void Graphics::applyFont() const
 {
     if (!fontDirty_)

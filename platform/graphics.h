@@ -75,6 +75,19 @@ public:
     // Appends every later drawing call to `ops` (not owned); null stops recording.
     void setRecorder(std::vector<DrawOp>* ops) { recorder_ = ops; }
 
+    // The drawing settings that the setters above change, as they stand.
+    struct Settings {
+        QString family;
+        float textSize;
+        bool bold;
+        QColor colour;
+        int penWidth;
+        int penHeight;
+        bool antiAlias;
+    };
+    Settings settings() const;
+    void restoreSettings(const Settings& s);
+
 private:
     void applyFont() const;
     void fontChanged() { fontDirty_ = true; }
@@ -110,20 +123,39 @@ public:
     virtual bool outcomeUnknown() const { return false; }
     virtual int jobId() const { return 0; }
 
-    // Draws the page with `draw` and sends it. A drawing that throws discards the page, so
-    // that nothing half-drawn is printed, and the exception goes on. False when the page
-    // could not be printed; the reason is in error().
+    // How many times drawAndSend() draws the page, each copy on a page of its own in the
+    // one document (a PDF file holds the copies chosen; a printer's queue makes its own).
+    virtual int copies() const { return 1; }
+
+    // Draws the page with `draw` and sends it: `draw` runs once for each copy, every copy
+    // starting from the drawing settings (font, size, bold, colour, pen) the first one had.
+    // A drawing that throws discards the page, so that nothing half-drawn is printed, and
+    // the exception goes on. False when the page could not be printed; the reason is in
+    // error().
     template <typename Draw>
     bool drawAndSend(Draw&& draw)
     {
+        const Settings initial = settings();
         try {
-            draw(static_cast<Graphics&>(*this));
+            for (int copy = 0, n = copies(); copy < n; ++copy) {
+                if (copy > 0) {
+                    if (!beginNextCopy())
+                        return false;
+                    restoreSettings(initial);
+                }
+                draw(static_cast<Graphics&>(*this));
+            }
         } catch (...) {
             discard();
             throw;
         }
         return finish();
     }
+
+protected:
+    // Starts the page of the next copy. False, with the page given up and the reason in
+    // error(), when it could not be begun.
+    virtual bool beginNextCopy() { return false; }
 };
 
 }  // namespace plat

@@ -24,6 +24,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace plat {
@@ -207,31 +208,200 @@ namespace {
 
 constexpr int kPdfResolution = 1200;
 
-// A new file in `folder`, made for this process alone (no file of that name was there),
-// with the permissions that a new file gets; open for writing. Null when none could be made.
-std::unique_ptr<QFile> newFileBeside(const QString& target)
+// The system's text for an error number; safe on any thread.
+QString errnoText(int e)
 {
-    const QFileInfo info(target);
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString name =
-            info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.')
-            + QString::number(QRandomGenerator::global()->generate64(), 36) + QStringLiteral(".part");
-        const int fd = ::open(QFile::encodeName(name).constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
-            return nullptr;
+    char buffer[256];
+    return QString::fromLocal8Bit(strerror_r(e, buffer, sizeof buffer));
+}
+
+// Whether anything (a file, a folder, a dangling link) has this name.
+bool nameTaken(const QByteArray& path)
+{
+    struct stat st;
+    return ::lstat(path.constData(), &st) == 0;
+}
+
+// A page's PDF document on its way to a file: made in memory, then written to a new file
+// beside the target, which is put in the target's place once its data is on the disk. The
+// new file is removed when the page is not printed.
+class PartFile : public QBuffer {
+public:
+    PartFile(int fd, QByteArray path) : fd_(fd), path_(std::move(path)) {}
+    ~PartFile() override { remove(); }
+
+    // Writes the document to the new file, checks it back and closes the file. False with
+    // the reason in `why`.
+    bool writeOut(QString* why);
+    // Puts the closed file in the place of `target`: replacing a file of that name when
+    // `replace`, else only where none is. 0, or the system's error number (EEXIST: a file
+    // of that name is there and was kept).
+    int putInPlace(const QByteArray& target, bool replace);
+    void remove();
+
+private:
+    int fd_;
+    QByteArray path_;
+    bool placed_ = false;
+};
+
+// A new file of this process's own (no file of that name was there) in the folder of
+// `target`, open for reading and writing. Its name is short and does not grow with the
+// target's, so that any name the folder takes can be printed to. Null, with the system's
+// reason in `why`, when none could be made.
+std::unique_ptr<PartFile> newFileBeside(const QString& target, QString* why)
+{
+    const QString folder = QFileInfo(target).absolutePath();
+    int e = EEXIST;
+    for (int attempt = 0; attempt < 16 && e == EEXIST; ++attempt) {
+        const QByteArray name = QFile::encodeName(
+            folder + QStringLiteral("/.oxtrell-%1.part")
+                         .arg(QRandomGenerator::global()->generate64() >> 16, 12, 16, QLatin1Char('0')));
+        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            auto file = std::make_unique<PartFile>(fd, name);
+            file->open(QIODevice::WriteOnly);
+            return file;
         }
-        ::close(fd);
-        auto file = std::make_unique<QFile>(name);
-        if (!file->open(QIODevice::WriteOnly)) {
-            QFile::remove(name);
-            return nullptr;
-        }
-        return file;
+        e = errno;
     }
+    *why = errnoText(e);
     return nullptr;
+}
+
+// Writes all of `data` to `fd`; 0, or the error number of the write that failed (a write
+// that comes back short is carried on with the rest, which then says why).
+int writeAll(int fd, const QByteArray& data)
+{
+    const char* p = data.constData();
+    qsizetype left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : EIO;
+        p += n;
+        left -= n;
+    }
+    return 0;
+}
+
+// Reads the file `fd` back from its start: 0 when it holds exactly `data`, -1 when it holds
+// something else, or the error number of the read that failed.
+int holdsExactly(int fd, const QByteArray& data)
+{
+    QByteArray back(data.size() + 1, Qt::Uninitialized);  // one byte more: a longer file shows
+    qsizetype got = 0;
+    while (got < back.size()) {
+        const ssize_t n = ::pread(fd, back.data() + got, size_t(back.size() - got), got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            break;
+        got += n;
+    }
+    return got == data.size() && std::memcmp(back.constData(), data.constData(), size_t(got)) == 0
+               ? 0
+               : -1;
+}
+
+bool PartFile::writeOut(QString* why)
+{
+    const QByteArray& pdf = data();
+    if (!isWholePdf(pdf)) {
+        *why = QStringLiteral("the document could not be made whole");
+        return false;
+    }
+    if (const int e = writeAll(fd_, pdf)) {
+        *why = QStringLiteral("the file could not be written whole (%1)").arg(errnoText(e));
+        return false;
+    }
+    // Only data on the disk counts as printed.
+    if (::fsync(fd_) != 0) {
+        *why = QStringLiteral("the file could not be written to the disk (%1)").arg(errnoText(errno));
+        return false;
+    }
+    if (const int e = holdsExactly(fd_, pdf)) {
+        *why = e < 0 ? QStringLiteral("the file read back is not the document written")
+                     : QStringLiteral("the file could not be read back (%1)").arg(errnoText(e));
+        return false;
+    }
+    const int closed = ::close(fd_);
+    const int e = errno;
+    fd_ = -1;
+    if (closed != 0) {
+        *why = QStringLiteral("the file could not be written whole (%1)").arg(errnoText(e));
+        return false;
+    }
+    return true;
+}
+
+int PartFile::putInPlace(const QByteArray& target, bool replace)
+{
+    const char* src = path_.constData();
+    const char* dst = target.constData();
+    const auto placed = [this] {
+        placed_ = true;
+        return 0;
+    };
+    if (replace)
+        return ::rename(src, dst) == 0 ? placed() : errno;
+    if (::renameat2(AT_FDCWD, src, AT_FDCWD, dst, RENAME_NOREPLACE) == 0)
+        return placed();
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // A file system without that kind of rename: a hard link is made only where no file
+    // is either.
+    if (::link(src, dst) == 0) {
+        ::unlink(src);
+        return placed();
+    }
+    if (errno == EEXIST)
+        return EEXIST;
+    // Nor hard links (FAT, exFAT): the name is taken with an empty file of our own, made
+    // only where no file is, and the written file then takes the place of that one.
+    const int reservation = ::open(dst, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (reservation < 0)
+        return errno;
+    struct stat reserved;
+    const bool known = ::fstat(reservation, &reserved) == 0;
+    ::close(reservation);
+    if (::rename(src, dst) == 0)
+        return placed();
+    const int e = errno;
+    // An empty file must not stay behind looking like a label; it is removed only while it
+    // is still the one made here.
+    struct stat now;
+    if (known && ::lstat(dst, &now) == 0 && now.st_dev == reserved.st_dev
+        && now.st_ino == reserved.st_ino && now.st_size == 0)
+        ::unlink(dst);
+    return e;
+}
+
+void PartFile::remove()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    if (!placed_)
+        ::unlink(path_.constData());
+    placed_ = true;  // gone either way
+}
+
+// Makes a rename in the folder of `file` last: the folder itself is written to the disk.
+// The file is in its place by then, so a folder that cannot be synced changes nothing of
+// the outcome.
+void syncFolderOf(const QString& file)
+{
+    const int fd = ::open(QFile::encodeName(QFileInfo(file).absolutePath()).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
 }
 
 }  // namespace
@@ -256,36 +426,6 @@ bool isWholePdf(const QByteArray& pdf)
 }
 
 namespace {
-
-QString errnoText(int e) { return QString::fromLocal8Bit(std::strerror(e)); }
-
-// Puts the written file `from` in the place of `to`: replacing a file of that name when
-// `replace`, else only where none is.
-bool putInPlace(const QString& from, const QString& to, bool replace, QString* why)
-{
-    const QByteArray src = QFile::encodeName(from), dst = QFile::encodeName(to);
-    if (replace) {
-        if (::rename(src.constData(), dst.constData()) == 0)
-            return true;
-        *why = errnoText(errno);
-        return false;
-    }
-    if (::renameat2(AT_FDCWD, src.constData(), AT_FDCWD, dst.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    int e = errno;
-    if (e == EINVAL || e == ENOSYS) {
-        // A file system without that kind of rename: a hard link is made only where no
-        // file is either.
-        if (::link(src.constData(), dst.constData()) == 0) {
-            ::unlink(src.constData());
-            return true;
-        }
-        e = errno;
-    }
-    *why = e == EEXIST ? QStringLiteral("a file of that name is already there, and is kept")
-                       : errnoText(e);
-    return false;
-}
 
 // The PDF document of one page, and the painter on it, made before the page's Graphics.
 struct PdfParts {
@@ -367,6 +507,21 @@ public:
 
     QString error() const override { return error_; }
 
+    // A PDF file holds every copy chosen; a printer's queue makes its copies itself.
+    int copies() const override { return toFile() ? std::max(1, setup_.job.copies) : 1; }
+
+protected:
+    bool beginNextCopy() override
+    {
+        if (!done_ && writer.newPage())
+            return true;
+        discard();
+        error_ = QStringLiteral("The page could not be printed on %1: the page of its next copy "
+                                "could not be begun.")
+                     .arg(destination());
+        return false;
+    }
+
 private:
     QString destination() const
     {
@@ -377,10 +532,8 @@ private:
 
     void removeTemporaryFile()
     {
-        if (auto* file = qobject_cast<QFile*>(device.get())) {
-            file->close();
-            QFile::remove(file->fileName());
-        }
+        if (auto* file = dynamic_cast<PartFile*>(device.get()))
+            file->remove();
     }
 
     // Writes the finished document to its file or hands it to its queue.
@@ -396,24 +549,25 @@ private:
                                    setup_.job, why)
                    != 0;
         }
-        auto* file = static_cast<QFile*>(device.get());
-        const bool flushed = file->flush();
-        const QString writeError = file->errorString();
-        file->close();
-        QFile back(file->fileName());
-        if (!flushed || !back.open(QIODevice::ReadOnly) || !isWholePdf(back.readAll())) {
-            *why = QStringLiteral("the file could not be written whole (%1); an earlier file of "
-                                  "that name is kept")
-                       .arg(flushed ? QStringLiteral("it was cut short") : writeError);
-            return false;
+        auto* file = static_cast<PartFile*>(device.get());
+        const QByteArray target = QFile::encodeName(setup_.outputFileName);
+        if (file->writeOut(why)) {
+            const int placeError = file->putInPlace(target, setup_.replaceFile);
+            if (placeError == 0) {
+                syncFolderOf(setup_.outputFileName);
+                return true;
+            }
+            if (placeError == EEXIST) {
+                *why = QStringLiteral("a file of that name is already there, and is kept");
+                return false;
+            }
+            *why = QStringLiteral("the file could not be put in its place (%1)")
+                       .arg(errnoText(placeError));
         }
-        back.close();
-        QString placeError;
-        if (!putInPlace(file->fileName(), setup_.outputFileName, setup_.replaceFile, &placeError)) {
-            *why = placeError;
-            return false;
-        }
-        return true;
+        // Nothing was written over a file of that name.
+        if (nameTaken(target))
+            *why += QStringLiteral("; the earlier file of that name is kept");
+        return false;
     }
 
     PrinterSetup setup_;
@@ -438,10 +592,11 @@ std::unique_ptr<PageGraphics> openPrinterPage(const PrinterSetup& setup, QString
         if (!setup.replaceFile && QFileInfo::exists(setup.outputFileName))
             return fail(QStringLiteral("Cannot print: the file \"%1\" is already there, and is kept.")
                             .arg(setup.outputFileName));
-        device = newFileBeside(setup.outputFileName);
+        QString why;
+        device = newFileBeside(setup.outputFileName, &why);
         if (!device)
-            return fail(QStringLiteral("Cannot print: the file \"%1\" could not be opened.")
-                            .arg(setup.outputFileName));
+            return fail(QStringLiteral("Cannot print: the file \"%1\" could not be opened (%2).")
+                            .arg(setup.outputFileName, why));
     } else {
         const cups::QueueState state = cups::queueState(setup.printerName);
         if (const QString why = cups::whyNotPrintable(state); !why.isEmpty()) {

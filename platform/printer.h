@@ -2,10 +2,10 @@
 // The page setup and printer to print with, and its setup string: a small, versioned
 // text of our own that restores the page layout and the printer.
 //
-// A page is drawn into a PDF document of its own. Printed to a file, the document is
-// written beside the file's name and put in its place only once it is complete; printed
-// to a printer, it is handed to the CUPS queue, and only a job that the queue accepted
-// counts as printed.
+// A page is drawn into a PDF document of its own. Printed to a file, the document holds
+// the page once for each copy chosen; it is written to a new file beside the file's name
+// and put in its place only once it is complete and on the disk; printed to a printer, it
+// is handed to the CUPS queue, and only a job that the queue accepted counts as printed.
 #include <QPageLayout>
 #include <QString>
 #include <QStringList>

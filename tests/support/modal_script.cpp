@@ -119,14 +119,20 @@ void ModalScript::choosePageSetup(const QPageLayout& layout)
     });
 }
 
-void ModalScript::printToFile(const QString& path)
+void ModalScript::printToFile(const QString& path, int copies)
 {
-    then(Kind::Print, [path](QDialog* d) {
+    then(Kind::Print, [path, copies](QDialog* d) {
         auto* printers = child<QComboBox>(d, "printers");
         auto* file = child<QLineEdit>(d, "filename");
         if (printers && file) {
             printers->setCurrentIndex(printers->count() - 1);  // "Print to File (PDF)"
             file->setText(path);
+        }
+        if (copies != 1) {
+            auto* box = child<QSpinBox>(d, "copies");
+            EXPECT_TRUE(box && box->isEnabled()) << "no copies to choose for a file";
+            if (box)
+                box->setValue(copies);
         }
         d->accept();
     });

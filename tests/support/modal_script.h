@@ -34,8 +34,8 @@ public:
     // The page setup dialog with its paper set to `layout` (the size list's entry, or
     // "Custom" with the size in points), then confirmed.
     void choosePageSetup(const QPageLayout& layout);
-    // The print dialog: "Print to File (PDF)" into `path`, then Print.
-    void printToFile(const QString& path);
+    // The print dialog: "Print to File (PDF)" into `path`, `copies`, then Print.
+    void printToFile(const QString& path, int copies = 1);
     // The print dialog: the printer `name`, `copies`, then Print.
     void printToPrinter(const QString& name, int copies = 1);
     // The print dialog: `path` as above, then its "Properties", where `properties` runs
