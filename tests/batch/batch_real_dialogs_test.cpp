@@ -104,15 +104,20 @@ TEST_F(BatchRealDialogs, FilesCutShortAreReportedAndEarlierFilesKept)
         // A disk that takes only 4,000 bytes more.
         testing_support::withFileSizeLimit(4000, [&] { w->PrintBatch->click(); });
     }
-    // The reason once, with every row it hit and each row's file.
+    // The first row's file had an earlier file, which is kept; the reason of the numbered
+    // files, which had none, once with both rows and each row's file.
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_TRUE(messages[0].startsWith(QStringLiteral(
-        "No label was printed.\n\n3 labels were not printed:\nRows 1, 2 and 3 (US SKU "
-        "\"399EGC1255\", \"1234AB12\", \"77XY3\"; files \"labels.pdf\", \"labels-3.pdf\" and "
-        "\"labels-4.pdf\" in the folder \"%1\"): The page could not be printed on its file: ")
-                                           .arg(QFileInfo(dir.path()).absoluteFilePath())))
-        << messages[0].toStdString();
-    EXPECT_EQ(messages[0].count(u'\n'), 3) << messages[0].toStdString();
+    const QString folder = QFileInfo(dir.path()).absoluteFilePath();
+    EXPECT_EQ(messages[0],
+              QStringLiteral(
+                  "No label was printed.\n\n3 labels were not printed:\nRow 1 (US SKU "
+                  "\"399EGC1255\"): The page could not be printed on the file \"%1/labels.pdf\": "
+                  "the file could not be written whole (File too large); the earlier file of "
+                  "that name is kept.\nRows 2 and 3 (US SKU \"1234AB12\", \"77XY3\"; files "
+                  "\"labels-3.pdf\" and \"labels-4.pdf\" in the folder \"%1\"): The page could "
+                  "not be printed on its file: the file could not be written whole (File too "
+                  "large).")
+                  .arg(folder));
     for (const QString& name : {QStringLiteral("labels.pdf"), QStringLiteral("labels-2.pdf")}) {
         QFile kept(dir.filePath(name));
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));

@@ -439,12 +439,13 @@ TEST_F(FileBatch, RowsNotWrittenSayWhyAndSpeakOfAnEarlierFileOnlyWhereThereWasOn
         writeFile(outFile(QStringLiteral("labels.pdf")), "an earlier file");
         const QString message = printBatch(outFile(QStringLiteral("labels.pdf")), 1, c.around);
         const QStringList lines = message.split(QLatin1Char('\n'));
-        const QString row2 = QStringLiteral("Row 2 (US SKU \"1234AB12\"): ")
-                             + notPrinted(outFile(QStringLiteral("labels-2.pdf")), c.reason);
-        const QString row3 = QStringLiteral("Row 3 (US SKU \"77XY3\"): ")
-                             + notPrinted(outFile(QStringLiteral("labels-3.pdf")), c.reason);
-        EXPECT_TRUE(lines.contains(row2)) << message.toStdString();
-        EXPECT_TRUE(lines.contains(row3)) << message.toStdString();
+        // The numbered files had no earlier file: their reason once, with both rows.
+        const QString rows23 =
+            QStringLiteral("Rows 2 and 3 (US SKU \"1234AB12\", \"77XY3\"; files \"labels-2.pdf\" "
+                           "and \"labels-3.pdf\" in the folder \"%1\"): The page could not be "
+                           "printed on its file: %2.")
+                .arg(QFileInfo(out).absoluteFilePath(), c.reason);
+        EXPECT_TRUE(lines.contains(rows23)) << message.toStdString();
         if (c.firstPrints) {
             EXPECT_TRUE(isWholePdfFile(outFile(QStringLiteral("labels.pdf"))));
             EXPECT_EQ(filesIn(out), QStringList{QStringLiteral("labels.pdf")});
