@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 
 App* App::s_app = nullptr;
@@ -53,18 +54,23 @@ void App::connectStandardItems()
     if (!menuBar_)
         return;
     const auto onItem = [this](const char* name, auto fn) {
-        if (QAction* item = menuBar_->findChild<QAction*>(QString::fromLatin1(name)))
+        QAction* item = menuBar_->findChild<QAction*>(QString::fromLatin1(name));
+        if (item)
             connect(item, &QAction::triggered, this, fn);
+        return item;
     };
     // Runs `op` on the focused text field, if the focus is in one. The items that change a
     // text leave a read-only field (a label data field) alone: only Copy and Select All act
-    // on one.
-    const auto onField = [onItem](const char* name, bool changesText, auto op) {
-        onItem(name, [changesText, op] {
+    // on one, and the others are shown disabled there (updateEditItems).
+    textChangingItems_.clear();
+    const auto onField = [this, onItem](const char* name, bool changesText, auto op) {
+        QAction* item = onItem(name, [changesText, op] {
             auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
             if (field && !(changesText && field->isReadOnly()))
                 op(field);
         });
+        if (item && changesText)
+            textChangingItems_ << item;
     };
     onField("EditUndo", true, [](QLineEdit* f) { f->undo(); });
     onField("EditCut", true, [](QLineEdit* f) { f->cut(); });
@@ -78,6 +84,20 @@ void App::connectStandardItems()
     });
     onField("EditSelectAll", false, [](QLineEdit* f) { f->selectAll(); });
     onItem("FileQuit", [] { QCoreApplication::quit(); });
+
+    connect(qApp, &QApplication::focusChanged, this, &App::updateEditItems, Qt::UniqueConnection);
+    if (auto* edit = menuBar_->findChild<QMenu*>(QStringLiteral("EditMenu")))
+        connect(edit, &QMenu::aboutToShow, this, &App::updateEditItems, Qt::UniqueConnection);
+    updateEditItems();
+}
+
+void App::updateEditItems()
+{
+    const auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    const bool readOnly = field && field->isReadOnly();
+    for (const QPointer<QAction>& item : std::as_const(textChangingItems_))
+        if (item)
+            item->setEnabled(!readOnly);
 }
 
 bool App::_SaveVendor_Action()

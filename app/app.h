@@ -1,8 +1,11 @@
 #pragma once
 // The application object: the application's menu bar and the menu handlers, registered by
 // the name of the menu item that runs them.
+#include <QAction>
 #include <QHash>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 
@@ -37,8 +40,12 @@ private:
     bool runMenuHandler(const QString& name);
     // The Edit menu's standard items act on the focused text field; "&Quit" quits.
     void connectStandardItems();
+    // The Edit items that change a text are enabled unless the focus is in a read-only
+    // field (a label data field), where they would do nothing.
+    void updateEditItems();
 
     QMenuBar* menuBar_ = nullptr;
+    QList<QPointer<QAction>> textChangingItems_;
     QHash<QString, MenuHandler> handlers_;
     static App* s_app;
 };

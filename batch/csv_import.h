@@ -21,20 +21,13 @@ struct CsvImport {
     std::vector<qsizetype> firstLinesWithExtraFields;
 };
 
-// The text of a CSV file's bytes: UTF-16 or UTF-32 when a byte order mark says so; else
-// UTF-8 (a byte order mark is dropped), read sequence by sequence: each valid sequence
-// gives its character, and each byte that is not part of one (a Latin-1 letter, a sequence
-// cut short, at the end or not) gives one character, its Latin-1 one. So nothing is lost
-// and nothing fails, and a stray byte does not change how the rest of the file reads.
-QString decodeCsvText(const QByteArray& bytes);
-
 // Splits the text into rows. Lines end at LF, CRLF or CR; a line ending after the last line
 // makes no extra row. With `firstLineIsHeader` the first line is dropped unread. Fields past
 // the twelfth are dropped; the lines where they held text are counted. Rows whose cells 0
 // to 3 are all empty are removed and counted.
 CsvImport parseCsv(const QString& text, bool firstLineIsHeader);
 
-// decodeCsvText, then parseCsv.
+// The file's text (plat::decodeTextFile), then parseCsv.
 CsvImport parseCsvFile(const QByteArray& bytes, bool firstLineIsHeader);
 
 // The message shown after an import that removed blank rows.

@@ -2,6 +2,7 @@
 
 #include "platform/folders.h"
 #include "platform/text.h"
+#include "platform/text_decoding.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,10 +44,7 @@ QString valueOf(QStringView line)
 
 VendorData parseVendorFile(const QByteArray& bytes)
 {
-    QString text = QString::fromUtf8(bytes);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-
+    const QString text = plat::decodeTextFile(bytes);
     VendorData out;
     qsizetype count = 0;
     plat::text::forEachLine(text, [&](QStringView line) {

@@ -22,8 +22,9 @@ QByteArray vendorFileText(const VendorData& data);
 
 // Reads the values from a file's bytes. The first line gives the vendor ID, every later
 // line the made-in value (the last one wins); a value is the text after a line's first
-// comma up to the next comma, trimmed, and empty for a line without a comma. Lines end at
-// LF, CRLF or CR, as in a CSV file; a UTF-8 byte order mark is dropped.
+// comma up to the next comma, trimmed, and empty for a line without a comma. The bytes are
+// decoded and the lines end as in a CSV file (plat::decodeTextFile, LF, CRLF or CR): a
+// file edited in Latin-1 reads as typed.
 VendorData parseVendorFile(const QByteArray& bytes);
 
 // Reads the vendor data file; none when it is missing, is no regular file, or cannot be

@@ -14,13 +14,29 @@ struct SymbolDeleter {
 };
 using Symbol = std::unique_ptr<zint_symbol, SymbolDeleter>;
 
+bool isControl(char16_t c) { return c < 0x20 || c == 0x7F; }
+
+QString codePoint(char32_t c)
+{
+    return QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
+}
+
+// The text in quotation marks for a message, a long one cut short; a control character,
+// which a message box would not show, written as <U+0000>.
 QString quoted(const QString& text)
 {
     constexpr qsizetype kShown = 40;
+    QString shown;
+    for (const QChar c : text.left(kShown)) {
+        if (isControl(c.unicode()))
+            shown += QLatin1Char('<') + codePoint(c.unicode()) + QLatin1Char('>');
+        else
+            shown += c;
+    }
     if (text.size() <= kShown)
-        return QLatin1Char('"') + text + QLatin1Char('"');
-    return QLatin1Char('"') + text.left(kShown) + QStringLiteral("...\" (")
-           + QString::number(text.size()) + QStringLiteral(" characters)");
+        return QLatin1Char('"') + shown + QLatin1Char('"');
+    return QLatin1Char('"') + shown + QStringLiteral("...\" (") + QString::number(text.size())
+           + QStringLiteral(" characters)");
 }
 
 QString symbologyName(int symbology)
@@ -63,11 +79,9 @@ QString zintText(const zint_symbol& s)
                 const QString ch = QString::fromUcs4(&c, 1);
                 throw EncodeError(
                     EncodeError::InvalidCharacter, text,
-                    QStringLiteral("the text %1 holds the character \"%2\" (U+%3), which a %4 "
+                    QStringLiteral("the text %1 holds the character \"%2\" (%3), which a %4 "
                                    "barcode cannot encode (%5)")
-                        .arg(quoted(text), ch,
-                             QStringLiteral("%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper(),
-                             what, zint),
+                        .arg(quoted(text), ch, codePoint(c), what, zint),
                     code);
             }
         }
@@ -93,6 +107,15 @@ Symbol encodeNew(int symbology, const QString& text, const Settings* settings)
                           QStringLiteral("there is no text to encode in the %1 barcode")
                               .arg(symbologyName(symbology)),
                           0);
+    }
+    for (const QChar c : text) {
+        if (isControl(c.unicode())) {
+            throw EncodeError(EncodeError::ControlCharacter, text,
+                              QStringLiteral("the text %1 holds the control character %2, which "
+                                             "a barcode must not hold")
+                                  .arg(quoted(text), codePoint(c.unicode())),
+                              0);
+        }
     }
     Symbol s(ZBarcode_Create());
     if (!s)

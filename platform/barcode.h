@@ -4,7 +4,10 @@
 //
 // Every encode runs on a new Zint symbol in UNICODE_MODE (UTF-8 input: a character that
 // the symbology cannot take is refused, never silently replaced), and the symbol is
-// released on every path. A text that cannot be encoded raises EncodeError.
+// released on every path. A text that cannot be encoded raises EncodeError, and so does a
+// text holding a control character (U+0000 to U+001F, U+007F): Code 128 could encode one,
+// but a scanner would type it into whatever reads the label (a NUL, a tab that moves to the
+// next field), while the text under the barcode shows nothing of it.
 #include <QImage>
 #include <QString>
 #include <stdexcept>
@@ -18,11 +21,12 @@ inline constexpr int kCode128B = 60;
 // A text that the symbology cannot encode, or a setting that Zint refused.
 class EncodeError : public std::runtime_error {
 public:
-    enum Reason { NoData, InvalidCharacter, TooLong, Other };
+    enum Reason { NoData, InvalidCharacter, ControlCharacter, TooLong, Other };
     EncodeError(Reason reason, const QString& text, const QString& message, int zintCode);
     Reason reason;
     QString text;     // the text that was to be encoded
-    QString message;  // readable, in English, names the problem
+    QString message;  // readable, in English, names the problem (a control character of
+                      // the text is written as <U+0000> in it)
     int zintCode;     // Zint's error number, 0 when the check was our own
 };
 

@@ -30,22 +30,36 @@ void drawBarcode(plat::Graphics& g, const QImage& turned, int x, int y)
                   cutToInt(double(h) * double(kPictureHigh)), 0, 0, w, h);
 }
 
+// A barcode of the label: its name, the label data field it encodes and what the user
+// corrects when the field cannot be encoded.
+struct BarcodeOf {
+    const char* barcode;
+    const char* field;
+    const char* remedy;
+};
+constexpr BarcodeOf kUsBarcode{"U.S. barcode", "U.S. stock number", "Correct the U.S. SKU"};
+constexpr BarcodeOf kQtyBarcode{"quantity barcode", "wholesale quantity code",
+                                "Correct the wholesale quantity"};
+
 // The barcode's two turned pictures, or the problem that stops it.
-bool makeBarcode(const QString& which, const QString& text, QImage* left, QImage* right,
+bool makeBarcode(const BarcodeOf& which, const QString& text, QImage* left, QImage* right,
                  QString* problem)
 {
+    const QString barcode = QLatin1String(which.barcode);
     try {
         const QImage picture = RenderBarcode(plat::barcode::kCode128B, text);
         *left = plat::picture::rotate90(picture);
         *right = plat::picture::rotate180(*left);
         return true;
     } catch (const plat::barcode::EncodeError& e) {
-        *problem = QStringLiteral("The label cannot be printed: the %1 cannot be made: %2.")
-                       .arg(which, e.message);
+        *problem = QStringLiteral("The label cannot be printed: the %1 cannot be made from the "
+                                  "%2: %3. %4 and press \"Calculate\" again.")
+                       .arg(barcode, QLatin1String(which.field), e.message,
+                            QLatin1String(which.remedy));
     } catch (const plat::picture::SizeError& e) {
         *problem = QStringLiteral("The label cannot be printed: the %1 would be a picture of "
                                   "%2 x %3 pixels; a picture must be 1 to 32767 pixels a side.")
-                       .arg(which)
+                       .arg(barcode)
                        .arg(e.width)
                        .arg(e.height);
     }
@@ -68,10 +82,10 @@ std::optional<LabelBarcodes> makeLabelBarcodes(const LabelFields& f, QString* pr
                   .arg(f.qty.isEmpty()
                            ? QStringLiteral("Type the wholesale quantity in \"Whsle Qty\", then press")
                            : QStringLiteral("Press"));
-    } else if (makeBarcode(QStringLiteral("U.S. barcode"), noSku ? kNoData : f.usStockNum,
-                           &b.usLeft, &b.usRight, &why)
-               && makeBarcode(QStringLiteral("quantity barcode"),
-                              f.wq.isEmpty() ? kNoData : f.wq, &b.qtyLeft, &b.qtyRight, &why)) {
+    } else if (makeBarcode(kUsBarcode, noSku ? kNoData : f.usStockNum, &b.usLeft, &b.usRight,
+                           &why)
+               && makeBarcode(kQtyBarcode, f.wq.isEmpty() ? kNoData : f.wq, &b.qtyLeft,
+                              &b.qtyRight, &why)) {
         return b;
     }
     if (problem)

@@ -10,6 +10,10 @@
 #      on a copy of its seed corpus.
 # OX_JOBS sets the build and test parallelism (default: the number of cores);
 # OX_FUZZ_SECONDS how long each fuzz target runs (default 5).
+# A skipped test is listed with its reason after the tests of its stage. When CI is set (to
+# anything but "", "0" or "false"), a skipped test fails: the test programs fail it
+# themselves (tests/support/skip_policy.h), and a test that ctest still reports as not run
+# fails the stage here.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${OX_JOBS:-$(nproc)}
@@ -46,8 +50,43 @@ configure_and_build() {
     cmake --build "$root/$dir" -j "$jobs"
 }
 
+ci_set() {
+  local v=${CI:-}
+  v=${v,,}
+  [ -n "$v" ] && [ "$v" != 0 ] && [ "$v" != false ]
+}
+
+# report_skips DIR LOG: lists the tests that ctest's output LOG reports as not run, each
+# with the reason its output in DIR/Testing/Temporary/LastTest.log gives (GoogleTest prints
+# it on the line after "Skipped"). False when there were any and CI is set.
+report_skips() {
+  local dir=$1 log=$2 skipped
+  skipped=$(sed -n '/^The following tests did not run:/,/^$/p' "$log" |
+    sed -nE 's/^[[:space:]]+[0-9]+ - (.*) \([^)]*\)$/\1/p')
+  [ -n "$skipped" ] || return 0
+  echo
+  echo "Tests not run, with their reasons:"
+  SKIPPED=$skipped awk '
+    BEGIN { n = split(ENVIRON["SKIPPED"], list, "\n") }
+    /^[0-9]+\/[0-9]+ Test: / { name = $0; sub(/^[0-9]+\/[0-9]+ Test: /, "", name); next }
+    after_skip { reason[name] = $0; after_skip = 0; next }
+    /: Skipped$/ { after_skip = 1 }
+    END {
+      for (i = 1; i <= n; ++i)
+        printf "  %s: %s\n", list[i], (list[i] in reason) ? reason[list[i]] : "(no reason given)"
+    }' "$dir/Testing/Temporary/LastTest.log"
+  if ci_set; then
+    echo "CI is set: a test that did not run fails the run." >&2
+    return 1
+  fi
+}
+
 run_tests() {
-  (cd "$root/$1" && ctest --output-on-failure --no-tests=error -j "$jobs")
+  local dir=$root/$1 status=0
+  (cd "$dir" && ctest --output-on-failure --no-tests=error -j "$jobs" "${@:2}") 2>&1 |
+    tee "$dir/ctest-output.log" || status=$?
+  report_skips "$dir" "$dir/ctest-output.log" || status=1
+  return "$status"
 }
 
 stage "install packages" "$root/scripts/install-deps.sh"
@@ -71,9 +110,7 @@ build_tsan() {
     -DOX_SANITIZE=thread -DOX_BUILD_BENCH=OFF &&
     cmake --build "$root/build-tsan" -j "$jobs" --target batch_print_test batch_real_dialogs_test
 }
-run_tsan_tests() {
-  (cd "$root/build-tsan" && ctest --output-on-failure --no-tests=error -j "$jobs" -L batch-printing)
-}
+run_tsan_tests() { run_tests build-tsan -L batch-printing; }
 stage "thread sanitizer build (build-tsan/)" build_tsan
 stage "thread sanitizer tests" run_tsan_tests
 

@@ -1,7 +1,8 @@
 // "Print Batch" of correct rows to PDF files, one print job (one file) per label, printed
 // one after another on the window's thread (serial) and on worker threads (parallel), side
 // by side: labels per second, the ratio parallel / serial, and the peak resident memory of
-// each. Every run is a process of its own, so that each peak is its own.
+// each (read as the run ends, before the benchmark counts the files). Every run is a
+// process of its own, so that each peak is its own.
 //
 //   batch_print_bench [counts...]        (default: 1000 10000)
 #include "bench/batch/bench_support.h"
@@ -61,12 +62,15 @@ int runOnce(int argc, char** argv, bool parallel, int rows)
     t.start();
     w->PrintBatch_Action();
     const double s = t.nsecsElapsed() / 1e9;
+    // The program's own peak, read before the benchmark does anything more: listing a
+    // folder of tens of thousands of files raises the peak by tens of MiB.
+    const double peakMiB = peakResidentMiB();
     const qsizetype files =
         QDir(dir.path()).entryList({QStringLiteral("labels*.pdf")}, QDir::Files).size();
     const bool allPrinted = dialogs.messages.size() == 1
                             && dialogs.messages[0].startsWith(QStringLiteral("%1 labels were printed").arg(rows))
                             && !dialogs.messages[0].contains(QStringLiteral("not printed"));
-    std::printf("%.4f %lld %.1f %d\n", s, qint64(files), peakResidentMiB(), allPrinted ? 1 : 0);
+    std::printf("%.4f %lld %.1f %d\n", s, qint64(files), peakMiB, allPrinted ? 1 : 0);
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;

@@ -420,6 +420,33 @@ TEST_F(LabelDataTest, ACalculatedValueIsCopiedFromItsOwnField)
     }
 }
 
+// The Edit menu as it opens: Undo, Cut, Paste and Delete, which would do nothing in a label
+// data field, are shown disabled while the focus is in one; Copy and Select All stay enabled.
+// Back in a field that can be typed in, all are enabled.
+TEST_F(LabelDataTest, TheEditMenuShowsTheItemsThatWouldChangeALabelDataFieldDisabled)
+{
+    QMenu* menu = window->EditMenu()->menu();
+    const std::vector<QAction*> changing{window->EditUndo(), window->EditCut(),
+                                         window->EditPaste(), window->EditClear()};
+    const std::vector<QAction*> reading{window->EditCopy(), window->EditSelectAll()};
+    const auto expectShown = [&](bool changingEnabled) {
+        emit menu->aboutToShow();
+        for (QAction* item : changing)
+            EXPECT_EQ(item->isEnabled(), changingEnabled) << item->objectName().toStdString();
+        for (QAction* item : reading)
+            EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
+    };
+    for (QLineEdit* f : fields) {
+        SCOPED_TRACE(f->objectName().toStdString());
+        QTest::mouseClick(f, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), f);
+        expectShown(false);
+        QTest::mouseClick(window->US_SKU, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), window->US_SKU);
+        expectShown(true);
+    }
+}
+
 TEST_F(LabelDataTest, NeitherKeysNorTheEditMenuChangeALabelDataField)
 {
     QClipboard* clipboard = QApplication::clipboard();

@@ -2,6 +2,7 @@
 // run goes on. Runs with the application's own QApplication.
 #include "app/ox_application.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/skip_policy.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -87,6 +88,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
+    testing_support::installSkipPolicy();
     OxApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

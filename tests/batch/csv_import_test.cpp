@@ -1,5 +1,6 @@
 // CSV parsing: lines, fields, trimming, blank rows, encodings.
 #include "batch/csv_import.h"
+#include "platform/text_decoding.h"
 
 #include "tests/platform/qstring_print.h"
 
@@ -155,7 +156,7 @@ TEST(CsvImport, EachByteThatIsNotUtf8IsReadAsOneCharacter)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(batch::decodeCsvText(c.bytes), c.text);
+        EXPECT_EQ(plat::decodeTextFile(c.bytes), c.text);
     }
     // The rows of the last case: NUL and U+0001 are no blanks.
     const CsvImport control = batch::parseCsvFile(cases[std::size(cases) - 1].bytes, false);
@@ -166,7 +167,7 @@ TEST(CsvImport, EachByteThatIsNotUtf8IsReadAsOneCharacter)
     const QString utf16 = QStringLiteral("A,B\nC,D\n");
     QByteArray le("\xFF\xFE", 2);
     le.append(reinterpret_cast<const char*>(utf16.utf16()), utf16.size() * 2);
-    EXPECT_EQ(batch::decodeCsvText(le), utf16);
+    EXPECT_EQ(plat::decodeTextFile(le), utf16);
 }
 
 // Lines whose fields past the twelfth held text are named in the message, the first ten of

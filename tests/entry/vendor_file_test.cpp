@@ -1,9 +1,10 @@
 // The vendor data file: its text, reading hand-edited files, saving whole or not at all,
 // and loading when the main window opens.
 #include "entry/vendor_file.h"
+#include "print/print_settings.h"
 #include "tests/entry/window_fixture.h"
 #include "tests/support/file_size_limit.h"
-
+#include "tests/support/image_page.h"
 
 namespace entry_tests {
 namespace {
@@ -17,6 +18,15 @@ TEST(VendorFileText, HoldsTheValuesExactlyAsTheyStand)
               QByteArray("VendorID:, 73 25 \nMade_In:,US,MO\n"));
     EXPECT_EQ(entry::vendorFileText({"\xC3\xA9t\xC3\xA9", "M\xC3\xA9xico"}),
               QByteArray("VendorID:,\xC3\xA9t\xC3\xA9\nMade_In:,M\xC3\xA9xico\n"));
+}
+
+// The bytes of `text` in UTF-16, little-endian, after its byte order mark (Windows
+// Notepad's "Unicode").
+QByteArray utf16WithBom(const QString& text)
+{
+    QByteArray bytes("\xFF\xFE", 2);
+    bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    return bytes;
 }
 
 TEST(VendorFileParse, ReadsWrittenAndHandEditedFiles)
@@ -45,6 +55,16 @@ TEST(VendorFileParse, ReadsWrittenAndHandEditedFiles)
         {"a line without a comma", "732515\nMade_In:,US MO\n", {"", "US MO"}},
         {"a last line without a comma", "VendorID:,7\nMade_In US\n", {"7", ""}},
         {"UTF-8 text", "VendorID:,\xC3\xA9\nMade_In:,M\xC3\xA9xico\n", {"\xC3\xA9", "M\xC3\xA9xico"}},
+        // Decoded as the CSV import decodes: a byte that is not UTF-8 is its Latin-1 letter.
+        {"Latin-1, as an editor in a Latin-1 locale writes it",
+         "VendorID:,7325\xE9\r\nMade_In:,M\xE9xico\r\n", {"7325\xC3\xA9", "M\xC3\xA9xico"}},
+        {"UTF-8 with one Latin-1 byte", "VendorID:,\xC3\xA9\xE9\nMade_In:,M\xC3\xA9xico\n",
+         {"\xC3\xA9\xC3\xA9", "M\xC3\xA9xico"}},
+        {"byte order mark, then Latin-1", "\xEF\xBB\xBFVendorID:,1\nMade_In:,M\xE9xico",
+         {"1", "M\xC3\xA9xico"}},
+        {"UTF-16 with its byte order mark",
+         utf16WithBom(QStringLiteral("VendorID:,732515\r\nMade_In:,M\u00e9xico \u4e2d\r\n")),
+         {"732515", "M\xC3\xA9xico \xE4\xB8\xAD"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -129,6 +149,34 @@ TEST_F(VendorFileTest, OpenLoadsTheRememberedValues)
     EXPECT_EQ(w.VendorID->text(), QStringLiteral("732515"));
     EXPECT_EQ(w.Made_In->text(), QStringLiteral("US MO"));
     EXPECT_TRUE(dialogs.shown.empty());
+}
+
+// A country of origin typed in a Latin-1 editor reaches the window and both panels of the
+// printed label as typed.
+TEST_F(VendorFileTest, ALatin1FileFillsInAndPrintsAsTyped)
+{
+    writeVendorFile("VendorID:,7325\xE9\r\nMade_In:,M\xE9xico\r\n");
+    MainWindow& w = open();
+    EXPECT_EQ(w.VendorID->text(), QStringLiteral("7325\u00e9"));
+    EXPECT_EQ(w.Made_In->text(), QStringLiteral("M\u00e9xico"));
+
+    Module1::gPrintSettings.clear();
+    testing_support::PrintedPages printed;
+    dialogs.pageFactory = testing_support::imagePages(printed, 72);
+    w.TestData->click();
+    w.Calculate->click();
+    ASSERT_EQ(w.ErrMess->text(), QStringLiteral("Status: OK!"));
+    dialogs.confirm();  // page setup
+    dialogs.confirm();  // print
+    w.PrintLabels->click();
+    Module1::gPrintSettings.clear();
+    ASSERT_EQ(printed.images.size(), 1u);
+    std::vector<QString> texts;
+    for (const auto& op : printed.ops)
+        if (op.kind == plat::DrawOp::Text)
+            texts.push_back(op.text);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), QStringLiteral("M\u00e9xico")), 2);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), QStringLiteral("7325\u00e9")), 2);
 }
 
 TEST_F(VendorFileTest, OpenWithoutAReadableFileLeavesTheFieldsEmpty)

@@ -7,7 +7,9 @@
 // border 1, text shown). Checked, besides running without a crash, a leak or undefined
 // behaviour:
 // - a text is refused (EncodeError) by all of them or by none, and only an empty text, a
-//   text with a character that Code 128 B cannot take, or one too long is refused;
+//   text with a control character (U+0000 to U+001F, U+007F: always refused, for that
+//   reason), a text with a character that Code 128 B cannot take, or one too long is
+//   refused;
 // - the picture may also be refused for its size (SizeError), and nothing else escapes;
 // - the render's bars lie inside the symbol;
 // - a scanner reads back exactly the text from the bitmap and from the picture (for texts
@@ -20,12 +22,18 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
 namespace bc = plat::barcode;
 
 namespace {
+
+bool holdsControlCharacter(const QString& s)
+{
+    return std::any_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+}
 
 bool printableAscii(const QString& s)
 {
@@ -70,6 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                        where + QStringLiteral(" refused: ") + reason(e));
     }
     FUZZ_CHECK(refused.has_value() || !text.isEmpty(), where);
+    FUZZ_CHECK(!holdsControlCharacter(text) ||
+                   (refused && refused->reason == bc::EncodeError::ControlCharacter),
+               where + QStringLiteral(" holds a control character, yet was not refused for it"));
 
     // The label page's render and picture.
     try {

@@ -18,6 +18,7 @@
 #include "batch/calc_for_batch.h"
 #include "batch/csv_import.h"
 #include "platform/text.h"
+#include "platform/text_decoding.h"
 #include "tests/fuzz/fuzz_input.h"
 #include "tests/fuzz/label_model.h"
 
@@ -134,7 +135,7 @@ void checkDecoding(const QByteArray& bytes, const QString& text)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    const QString text = batch::decodeCsvText(bytes);
+    const QString text = plat::decodeTextFile(bytes);
     checkDecoding(bytes, text);
 
     qsizetype total[2] = {0, 0};

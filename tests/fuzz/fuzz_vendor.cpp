@@ -5,10 +5,12 @@
 // Checked, besides running without a crash or undefined behaviour: the values read are
 // those of a plain model of the file's rules (the first line gives the vendor ID, the last
 // of the later lines the made-in value; a value is the text after a line's first comma up
-// to the next one, trimmed; LF, CRLF or CR line endings; a UTF-8 byte order mark is dropped),
-// and what was read, saved and read again comes back unchanged.
+// to the next one, trimmed; LF, CRLF or CR line endings) over the text that the CSV import
+// reads from the same bytes (plat::decodeTextFile, whose own model is checked by the CSV
+// target), and what was read, saved and read again comes back unchanged.
 #include "entry/vendor_file.h"
 #include "platform/text.h"
+#include "platform/text_decoding.h"
 #include "tests/fuzz/fuzz_input.h"
 
 #include <QByteArray>
@@ -20,9 +22,7 @@ namespace {
 
 VendorData model(const QByteArray& bytes)
 {
-    QString text = QString::fromUtf8(bytes);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
+    QString text = plat::decodeTextFile(bytes);
     // Every line ending made one LF.
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');

@@ -6,6 +6,7 @@
 #include "app/startup.h"
 #include "entry/main_window.h"
 #include "platform/folders.h"
+#include "platform/text_decoding.h"
 #include "tests/hardening/hardening_support.h"
 
 #include <QAction>
@@ -119,9 +120,9 @@ TEST_F(VendorCatalogue, StartUpReadsWhatItCanAndNeverStops)
          "732515", ""},
         {"a hundred lines: the last gives the made-in value",
          [&](const QString& f) { hardening::writeBytes(f, hundred); }, "732515", "C100"},
-        {"edited in Latin-1: the letter that is not UTF-8 shows as a replacement character",
+        {"edited in Latin-1: the byte that is not UTF-8 reads as its Latin-1 letter",
          [](const QString& f) { hardening::writeBytes(f, "VendorID:,7325\xe9\r\nMade_In:,M\xe9xico\r\n"); },
-         "7325\ufffd", "M\ufffdxico"},
+         "7325\u00e9", "M\u00e9xico"},
         {"lines without a comma",
          [](const QString& f) { hardening::writeBytes(f, "732515\n\nMade_In US\n"); }, "", ""},
         {"a folder in its place", [](const QString& f) { QDir().mkpath(f); }, "", ""},
@@ -151,7 +152,8 @@ TEST_F(VendorCatalogue, StartUpReadsWhatItCanAndNeverStops)
 TEST_F(VendorCatalogue, ABinaryOrUnreadableFileNeverStopsTheStart)
 {
     // Binary: the values are the texts after the first commas read as UTF-8, a byte that
-    // is not UTF-8 shown as a replacement character; never a line ending or a comma.
+    // is not UTF-8 read as its Latin-1 letter; never a line ending or a comma. (Each value
+    // is decoded after an "x", so that its first bytes are not taken for a byte order mark.)
     auto binaryValue = [](quint32 seed) {
         QByteArray value;
         for (char c : hardening::binaryBytes(300, seed))
@@ -164,8 +166,12 @@ TEST_F(VendorCatalogue, ABinaryOrUnreadableFileNeverStopsTheStart)
     MainWindow* w = startApp();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(dialogs.shown.empty());
-    EXPECT_EQ(w->pVendorID, QString::fromUtf8("\x01" + id).trimmed());
-    EXPECT_EQ(w->pMadeIn, QString::fromUtf8("\xfe" + madeIn).trimmed());
+    const auto decoded = [](const QByteArray& value) {
+        return plat::decodeTextFile("x" + value).mid(1).trimmed();
+    };
+    EXPECT_EQ(w->pVendorID, decoded("\x01" + id));
+    EXPECT_EQ(w->pMadeIn, decoded("\xfe" + madeIn));
+    EXPECT_FALSE(w->pMadeIn.contains(QChar(QChar::ReplacementCharacter)));
     EXPECT_EQ(w->VendorID->text(), w->pVendorID.left(w->VendorID->maxLength()));
     // Saving over it leaves a file of two lines that reads back as typed.
     w->VendorID->setText(QStringLiteral("732515"));

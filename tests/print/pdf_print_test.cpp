@@ -7,13 +7,12 @@
 #include "print/label_page.h"
 #include "tests/print/print_test_util.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/tools.h"
 #include "tests/support/zbar_decode.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -23,17 +22,16 @@ using Texts = std::vector<QString>;
 
 namespace {
 
-// Runs a tool; its standard output, or a failure.
+// Runs a tool; its standard output, or a failure that says why.
 QString run(const QString& program, const QStringList& args)
 {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        ADD_FAILURE() << program.toStdString() << " failed: "
-                      << p.readAllStandardError().toStdString();
+    QByteArray out;
+    QString error;
+    if (!testing_support::runTool(program, args, &out, &error, 60)) {
+        ADD_FAILURE() << error.toStdString();
         return {};
     }
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return QString::fromUtf8(out);
 }
 
 class PdfPrint : public print_test::FreshRun {
@@ -42,15 +40,27 @@ protected:
     {
         FreshRun::SetUp();
         ASSERT_TRUE(dir.isValid());
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
-            GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
     }
     QTemporaryDir dir;
 };
 
+// The tests that read the printed file back with poppler's tools; without them they are
+// skipped (which fails them when CI is set).
+class PdfReadBack : public PdfPrint {
+protected:
+    void SetUp() override
+    {
+        PdfPrint::SetUp();
+        const QString missing = testing_support::missingTools(
+            {QStringLiteral("pdfinfo"), QStringLiteral("pdftoppm"), QStringLiteral("pdftotext")});
+        if (!missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString();
+    }
+};
+
 }  // namespace
 
-TEST_F(PdfPrint, LabelPrintedToAPdfFileScansOnBothPanels)
+TEST_F(PdfReadBack, LabelPrintedToAPdfFileScansOnBothPanels)
 {
     const QString pdf = dir.filePath(QStringLiteral("label.pdf"));
     ScriptedDialogs dialogs;
@@ -103,14 +113,12 @@ TEST_F(PdfPrint, LabelPrintedToAPdfFileScansOnBothPanels)
     EXPECT_FALSE(bytes.contains("/Subtype /Image"));
 
     // The texts are there too (poppler reads them back from the page).
-    if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
-        const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-        EXPECT_TRUE(text.contains(QStringLiteral("SAP Material Number")));
-        EXPECT_TRUE(text.contains(QStringLiteral("0399EGC1255")));
-    }
+    const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("SAP Material Number"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("0399EGC1255"))) << text.toStdString();
 }
 
-TEST_F(PdfPrint, InkPictureCoversOnlyWhereItHasInk)
+TEST_F(PdfReadBack, InkPictureCoversOnlyWhereItHasInk)
 {
     // A picture half black ink, half ground, drawn over a grey field and scaled 2 x. A clear
     // ground lets the field show through; a white one (a barcode bitmap) covers it, as it

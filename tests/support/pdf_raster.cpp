@@ -1,39 +1,15 @@
 #include "tests/support/pdf_raster.h"
 
+#include "tests/support/tools.h"
 #include "tests/support/zbar_decode.h"
 
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
 
 namespace testing_support {
 
 namespace {
-
-// Runs a tool to its end; its standard output, or false with the reason in `error`.
-bool runTool(const QString& program, const QStringList& args, QByteArray* out, QString* error)
-{
-    QProcess p;
-    p.start(program, args);
-    const bool finished = p.waitForFinished(120000);
-    if (!finished || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        if (error) {
-            *error = QStringLiteral("%1 %2 failed (%3): %4")
-                         .arg(program, args.join(QLatin1Char(' ')),
-                              finished ? QStringLiteral("exit code %1").arg(p.exitCode())
-                                       : p.errorString(),
-                              QString::fromLocal8Bit(p.readAllStandardError()));
-        }
-        if (!finished)
-            p.kill();
-        return false;
-    }
-    if (out)
-        *out = p.readAllStandardOutput();
-    return true;
-}
 
 std::vector<QString> sortedReads(const QImage& panel)
 {
@@ -46,8 +22,7 @@ std::vector<QString> sortedReads(const QImage& panel)
 
 bool popplerAvailable()
 {
-    return !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()
-           && !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty();
+    return missingTools({QStringLiteral("pdfinfo"), QStringLiteral("pdftoppm")}).isEmpty();
 }
 
 PdfInfo pdfInfo(const QString& pdf, QString* error)
