@@ -2,6 +2,7 @@
 // itself again with the shim in LD_PRELOAD (after a sanitizer's runtime, which must come
 // first), then runs its tests headless. The tools the tests start run without it.
 #include "tests/support/file_system_shim.h"
+#include "tests/support/skip_policy.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -66,6 +67,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
+    testing_support::installSkipPolicy();
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }
