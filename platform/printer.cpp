@@ -345,7 +345,7 @@ public:
         ok_ = ended ? deliver(&why) : (why = QStringLiteral("the page could not be drawn"), false);
         if (!ok_) {
             removeTemporaryFile();
-            error_ = why.startsWith(QLatin1String("Cannot print:"))
+            error_ = why.startsWith(QLatin1String("Cannot print:")) || outcomeUnknown_
                          ? why
                          : QStringLiteral("The page could not be printed on %1: %2.")
                                .arg(destination(), why);
@@ -366,6 +366,8 @@ public:
     }
 
     QString error() const override { return error_; }
+    bool outcomeUnknown() const override { return outcomeUnknown_; }
+    int jobId() const override { return jobId_; }
 
 private:
     QString destination() const
@@ -392,9 +394,12 @@ private:
                 *why = QStringLiteral("the document could not be made whole");
                 return false;
             }
-            return cups::submitPdf(queue_, pdf, kDocumentTitle, setup_.pageLayout.pageSize(),
-                                   setup_.job, why)
-                   != 0;
+            const cups::Submission sent = cups::submitPdf(
+                queue_, pdf, kDocumentTitle, setup_.pageLayout.pageSize(), setup_.job);
+            jobId_ = sent.job;
+            outcomeUnknown_ = sent.outcome == cups::Submission::Outcome::Unknown;
+            *why = sent.error;
+            return sent.outcome == cups::Submission::Outcome::Printed;
         }
         auto* file = static_cast<QFile*>(device.get());
         const bool flushed = file->flush();
@@ -421,6 +426,10 @@ private:
     bool done_ = false;
     bool ok_ = false;
     QString error_;
+    // A page handed to a queue: the queue's number of its job, and whether it may have
+    // printed although finish() failed.
+    int jobId_ = 0;
+    bool outcomeUnknown_ = false;
 };
 
 }  // namespace
@@ -444,11 +453,8 @@ std::unique_ptr<PageGraphics> openPrinterPage(const PrinterSetup& setup, QString
                             .arg(setup.outputFileName));
     } else {
         const cups::QueueState state = cups::queueState(setup.printerName);
-        if (const QString why = cups::whyNotPrintable(state); !why.isEmpty()) {
-            return fail(state.name.isEmpty()
-                            ? QStringLiteral("Cannot print: %1.").arg(why)
-                            : QStringLiteral("Cannot print: the printer \"%1\" %2.").arg(state.name, why));
-        }
+        if (const QString why = cups::whyNotPrintable(state); !why.isEmpty())
+            return fail(cups::cannotPrint(state.name, why));
         queue = state.name;
         auto buffer = std::make_unique<QBuffer>();
         buffer->open(QIODevice::WriteOnly);
