@@ -92,8 +92,9 @@ struct Client {
 // The requests of one call on the print system, each with a time limit. They go on a
 // connection of their own; one that broke or ran out of time is closed, and the next request
 // opens another, waiting a little for a scheduler that is starting again. After such a
-// fault the requests get a quarter of the time limit, and after a second one none is sent,
-// so that a call ends within about twice the limit.
+// fault the requests get a quarter of the time limit, and are sent for three quarters of it
+// at most, and not at all after one of them ran out of time: a call ends within about twice
+// the limit.
 class Session {
 public:
     explicit Session(Client client) : client_(std::move(client))
@@ -109,7 +110,7 @@ public:
     {
         if (http_)
             return http_;
-        if (faults_ >= 2)
+        if (!mayAsk())
             return nullptr;
         const auto started = Clock::now();
         for (;;) {
@@ -117,7 +118,8 @@ public:
                                  client_.encryption, 1, int(watch_.limit.count()), nullptr);
             if (http_)
                 break;
-            const bool outOfTime = Clock::now() - started + kReconnectPause >= watch_.limit;
+            const auto next = Clock::now() + kReconnectPause;
+            const bool outOfTime = next - started >= watch_.limit || next >= followUpsUntil_;
             if (faults_ == 0 || outOfTime) {
                 fault(outOfTime);
                 return nullptr;
@@ -168,6 +170,18 @@ public:
     void lost() { fault(watch_.timedOut); }
 
     bool faulted() const { return faults_ > 0; }
+    // Whether requests may still be sent.
+    bool mayAsk() const { return !givenUp_ && (faults_ == 0 || Clock::now() < followUpsUntil_); }
+    // After a question that only reads and got no answer: whether to ask it again, once, on
+    // a new connection. So it is when the first connection broke (a scheduler restarting),
+    // not when it ran out of time.
+    bool mayAskAgain()
+    {
+        if (faults_ != 1 || lastTimedOut_ || askedAgain_)
+            return false;
+        askedAgain_ = true;
+        return true;
+    }
     // Whether the last fault was a request that ran out of time.
     bool timedOut() const { return lastTimedOut_; }
     // The system's reason for the last fault.
@@ -200,6 +214,10 @@ private:
     // closed.
     void fault(bool outOfTime)
     {
+        if (faults_ == 0)
+            followUpsUntil_ = Clock::now() + requestTimeLimit() * 3 / 4;
+        else if (outOfTime)
+            givenUp_ = true;  // it does not answer
         ++faults_;
         lastTimedOut_ = outOfTime;
         lastLimit_ = watch_.limit;
@@ -223,6 +241,9 @@ private:
     http_t* http_ = nullptr;
     Watch watch_;
     int faults_ = 0;
+    Clock::time_point followUpsUntil_;
+    bool givenUp_ = false;
+    bool askedAgain_ = false;
     bool lastTimedOut_ = false;
     milliseconds lastLimit_{};
     QString lastError_;
@@ -331,7 +352,9 @@ QueueState stateOf(Session& s, const QString& printerName)
 {
     QByteArray queue = queueOf(printerName);
     if (queue.isEmpty()) {
-        const std::optional<QByteArray> name = defaultQueue(s);
+        std::optional<QByteArray> name = defaultQueue(s);
+        if (!name && s.mayAskAgain())
+            name = defaultQueue(s);
         if (!name || name->isEmpty()) {
             // With no scheduler to ask there are no printers.
             QueueState none;
@@ -342,7 +365,10 @@ QueueState stateOf(Session& s, const QString& printerName)
         }
         queue = *name;
     }
-    if (std::optional<QueueState> state = askQueue(s, queue))
+    std::optional<QueueState> state = askQueue(s, queue);
+    if (!state && s.mayAskAgain())
+        state = askQueue(s, queue);
+    if (state)
         return *state;
     QueueState unanswered;
     unanswered.name = QString::fromUtf8(queue);
@@ -560,9 +586,9 @@ Submission settle(Session& s, const QString& queue, int job, const QString& send
     const auto notPrinted = [&](const QString& why) {
         return Submission{Outcome::NotPrinted, job, cannotPrint(queue, why)};
     };
-    // A round that could not ask the queue is tried again on a new connection (the session
-    // sends nothing after a second fault).
-    for (int round = 0; round < 3; ++round) {
+    // A round that could not ask the queue is tried again, on a new connection when the
+    // last one failed, for as long as the session may ask.
+    for (int round = 0; round < 5 && s.mayAsk(); ++round) {
         const JobInfo info = askJob(s, job);
         if (!info.answered)
             continue;
@@ -611,7 +637,9 @@ Submission submit(Session& s, const QString& printerName, const QByteArray& pdf,
         return notPrinted(why);
     const QByteArray queue = state.name.toUtf8();
 
-    const Media media = mediaFor(s, queue, paper);
+    Media media = mediaFor(s, queue, paper);
+    if (!media.answered && s.mayAskAgain())
+        media = mediaFor(s, queue, paper);
     if (!media.answered)
         return notPrinted(s.problem());
     if (media.name.isEmpty()) {
