@@ -12,6 +12,7 @@
 #include "tests/support/sample_label.h"
 
 #include <QComboBox>
+#include <QRadioButton>
 #include <QProcess>
 #include <functional>
 
@@ -66,6 +67,15 @@ bool cupsCommand(const QString& program, const QStringList& args)
     return ok;
 }
 
+// What the capture queue's driver is told to print on for a page of `page` points as it
+// stands, lying across: its own 4 x 6 in paper, else the custom size upright.
+QString pageSizeOption(const QSizeF& page)
+{
+    return page == QSizeF(432, 288)
+               ? QStringLiteral("w288h432")
+               : QStringLiteral("Custom.%1x%2").arg(page.height()).arg(page.width());
+}
+
 }  // namespace
 
 TEST_F(PrintCommandsToAQueue, TheQueueReceivesOneJobOnThePageSetUpWithTheCopiesChosen)
@@ -93,6 +103,9 @@ TEST_F(PrintCommandsToAQueue, TheQueueReceivesOneJobOnThePageSetUpWithTheCopiesC
             EXPECT_EQ(job.copies, 2);
             EXPECT_EQ(job.title, QStringLiteral("Corvanta Oxtrell"));
             EXPECT_EQ(job.contentType, QStringLiteral("application/pdf"));
+            // The paper asked for is the page's: the queue's own 4 x 6 in, or the custom size.
+            EXPECT_EQ(job.option(QStringLiteral("PageSize")), pageSizeOption(c.page))
+                << job.options.toStdString();
             QString error;
             const auto info = testing_support::pdfInfo(job.documentPath, &error);
             ASSERT_EQ(info.pages, 1) << error.toStdString();
@@ -189,5 +202,48 @@ TEST_F(PrintCommandsToAQueue, AQueueThatDoesNotPrintIsNamedWithItsReasonAndGetsN
                 EXPECT_EQ(queue.capturedJobs().size(), jobsBefore) << queue.describe();
             }
         }
+    }
+}
+
+// Portrait alone chosen, in the page setup dialog or in the print dialog's properties, prints
+// the page upright: the orientation is a change of the page like a change of paper.
+TEST_F(PrintCommandsToAQueue, PortraitAloneChosenInADialogPrintsThePageUpright)
+{
+    const auto portrait = [](QDialog* d) {
+        auto* button = d->findChild<QRadioButton*>(QStringLiteral("portrait"));
+        ASSERT_TRUE(button);
+        button->click();
+        d->accept();
+    };
+    const std::pair<const char*, std::function<void(ModalScript&, const QString&)>> cases[] = {
+        {"in the page setup dialog",
+         [&](ModalScript& s, const QString& queue) {
+             s.then(ModalScript::Kind::PageSetup, portrait);
+             s.printToPrinter(queue);
+         }},
+        {"in the print dialog's properties",
+         [&](ModalScript& s, const QString& queue) {
+             s.confirmPageSetup();
+             s.printToPrinterThroughProperties(queue, portrait);
+         }},
+    };
+    for (const auto& [what, answer] : cases) {
+        SCOPED_TRACE(what);
+        reset();
+        TestQueue queue;
+        ASSERT_TRUE(queue.isReady()) << queue.error();
+        {
+            ModalScript script;
+            answer(script, queue.name());
+            print::printLabelCommand(testing_support::sampleLabel());
+        }
+        const auto jobs = queue.waitForJobs(1);
+        ASSERT_EQ(jobs.size(), 1u) << queue.describe();
+        QString error;
+        const auto info = testing_support::pdfInfo(jobs[0].documentPath, &error);
+        ASSERT_EQ(info.pages, 1) << error.toStdString();
+        EXPECT_EQ(info.pageSizes[0], QSizeF(288, 432));
+        EXPECT_EQ(info.rotations[0], 0);
+        EXPECT_EQ(jobs[0].option(QStringLiteral("PageSize")), QStringLiteral("w288h432"));
     }
 }
