@@ -3,16 +3,14 @@
 // that has its paper, or takes a custom size of it; the Zebra prints the label 1:1 on its
 // 4 x 6 in stock with every barcode readable. Qt's page setup keeps the label page whatever
 // the default printer lists.
-#include "platform/cups_queue.h"
-#include "platform/dialogs.h"
 #include "platform/graphics.h"
 #include "platform/printer.h"
 #include "print/label_page.h"
 #include "print/print_settings.h"
+#include "tests/cups/qt_dialogs_to_a_queue.h"
 #include "tests/platform/qstring_print.h"
 #include "tests/support/cups_queue.h"
 #include "tests/support/modal_script.h"
-#include "tests/support/pdf_raster.h"
 #include "tests/support/sample_label.h"
 #include "tests/support/zbar_decode.h"
 
@@ -89,24 +87,7 @@ const PageChoice kPages[] = {
     {"a custom 504 x 324 point page", ModalScript::customPage(504, 324), "4.5 x 7 in"},
 };
 
-class LabelDrivers : public testing_support::cups::PrivateCupsTest {
-protected:
-    void SetUp() override
-    {
-        PrivateCupsTest::SetUp();
-        if (IsSkipped())
-            return;
-        reset();
-        plat::setDialogs(nullptr);  // Qt's own dialogs
-    }
-    void TearDown() override { reset(); }
-    static void reset()
-    {
-        Module1::gPrintSettings.clear();
-        Module1::g_PageSetup.reset();
-        Module1::FirstPrint = false;
-    }
-};
+class LabelDrivers : public QtDialogsToAQueue {};
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "platform/printer.h"
 #include "print/label_page.h"
 #include "print/print_settings.h"
+#include "tests/cups/qt_dialogs_to_a_queue.h"
 #include "tests/platform/qstring_print.h"
 #include "tests/support/cups_queue.h"
 #include "tests/support/modal_script.h"
@@ -37,24 +38,7 @@ const Command kCommands[] = {
      false},
 };
 
-class PrintCommandsToAQueue : public testing_support::cups::PrivateCupsTest {
-protected:
-    void SetUp() override
-    {
-        PrivateCupsTest::SetUp();
-        if (IsSkipped())
-            return;
-        reset();
-        plat::setDialogs(nullptr);  // Qt's own dialogs
-    }
-    void TearDown() override { reset(); }
-    static void reset()
-    {
-        Module1::gPrintSettings.clear();
-        Module1::g_PageSetup.reset();
-        Module1::FirstPrint = false;
-    }
-};
+class PrintCommandsToAQueue : public QtDialogsToAQueue {};
 
 // A CUPS command on the private scheduler (CUPS_SERVER names it).
 bool cupsCommand(const QString& program, const QStringList& args)

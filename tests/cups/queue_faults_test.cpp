@@ -6,11 +6,11 @@
 // events meanwhile. Each test has a scheduler of its own (the shared one serves the tests
 // running at the same time), most behind a relay that acts at an exact moment of a request.
 #include "platform/cups_queue.h"
-#include "platform/dialogs.h"
 #include "platform/graphics.h"
 #include "platform/printer.h"
 #include "print/label_page.h"
 #include "print/print_settings.h"
+#include "tests/cups/qt_dialogs_to_a_queue.h"
 #include "tests/platform/qstring_print.h"
 #include "tests/support/cups_queue.h"
 #include "tests/support/modal_script.h"
@@ -73,22 +73,36 @@ bool captured(const TestQueue& queue, int job)
     return std::any_of(jobs.begin(), jobs.end(), [&](const auto& j) { return j.id == job; });
 }
 
-class QueueFaults : public testing_support::cups::PrivateCupsTest {
+class QueueFaults : public QtDialogsToAQueue {
 protected:
     void SetUp() override
     {
-        PrivateCupsTest::SetUp();
+        QtDialogsToAQueue::SetUp();
         limit = plat::cups::requestTimeLimit();
     }
-    void TearDown() override { plat::cups::setRequestTimeLimit(limit); }
+    void TearDown() override
+    {
+        plat::cups::setRequestTimeLimit(limit);
+        QtDialogsToAQueue::TearDown();
+    }
     std::chrono::milliseconds limit{};
 };
 
 // Where a restart or a freeze lands, through the relay.
 struct Moment {
     const char* what;
-    const char* operation;
+    const char* operation;  // none: at once
     bool atAnswer;  // when the scheduler's answer comes back (then lost), else as the request begins
+
+    void arm(OwnScheduler& own, std::function<void()> act) const
+    {
+        if (!operation)
+            act();
+        else if (atAnswer)
+            own.onAnswer(operation, std::move(act));
+        else
+            own.onRequest(operation, std::move(act));
+    }
 };
 
 }  // namespace
@@ -114,11 +128,7 @@ TEST_F(QueueFaults, ARestartWhileAPageIsHandedOverEndsItAsWhatBecameOfIt)
         ASSERT_TRUE(own.isReady()) << own.error();
         TestQueue queue;
         ASSERT_TRUE(queue.isReady()) << queue.error();
-        const auto restart = [&] { EXPECT_TRUE(own.restart()); };
-        if (c.moment.atAnswer)
-            own.onAnswer(c.moment.operation, restart);
-        else
-            own.onRequest(c.moment.operation, restart);
+        c.moment.arm(own, [&] { EXPECT_TRUE(own.restart()); });
 
         const Printed p = printPage(queue.name(), QStringLiteral("restarted"));
         ASSERT_TRUE(own.acted());
@@ -189,14 +199,7 @@ TEST_F(QueueFaults, AFrozenSchedulerEndsThePageWithinTwiceTheTimeLimit)
         ASSERT_TRUE(own.isReady()) << own.error();
         TestQueue queue;
         ASSERT_TRUE(queue.isReady()) << queue.error();
-        const auto freeze = [&] { EXPECT_TRUE(own.freeze()); };
-        if (!c.moment.operation) {
-            freeze();
-        } else if (c.moment.atAnswer) {
-            own.onAnswer(c.moment.operation, freeze);
-        } else {
-            own.onRequest(c.moment.operation, freeze);
-        }
+        c.moment.arm(own, [&] { EXPECT_TRUE(own.freeze()); });
 
         const Printed p = printPage(queue.name(), QStringLiteral("frozen"));
         ASSERT_TRUE(own.thaw());
@@ -286,7 +289,6 @@ TEST_F(QueueFaults, ThePrintCommandsSayWhenThePrinterMayHavePrintedThePage)
                                          QDateTime(QDate(2024, 6, 1), QTime(9, 30)));
          }},
     };
-    plat::setDialogs(nullptr);  // Qt's own dialogs
     for (const auto& [name, run] : commands) {
         SCOPED_TRACE(name);
         OwnScheduler own(OwnScheduler::WithRelay);
@@ -319,6 +321,4 @@ TEST_F(QueueFaults, ThePrintCommandsSayWhenThePrinterMayHavePrintedThePage)
                       .arg(queue.name())
                       .arg(jobs[0].id));
     }
-    Module1::gPrintSettings.clear();
-    Module1::g_PageSetup.reset();
 }
