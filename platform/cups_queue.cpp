@@ -276,6 +276,8 @@ auto withSession(Work&& work) -> decltype(work(std::declval<Session&>()))
     }));
     QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
     thread->start();
+    if (!thread->isRunning() && !thread->isFinished())
+        return run();  // no thread could be started
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     thread->wait();  // also when the loop did not run: the application is quitting
     if (failure)
