@@ -9,19 +9,20 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
-#include <cups/cups.h>
 #include <csignal>
+#include <cstdio>
+#include <cups/cups.h>
 #include <fcntl.h>
+#include <mutex>
 #include <poll.h>
 #include <sstream>
 #include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <cstdio>
-#include <mutex>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace testing_support::cups {
 
