@@ -485,7 +485,7 @@ public:
         ok_ = ended ? deliver(&why) : (why = QStringLiteral("the page could not be drawn"), false);
         if (!ok_) {
             removeTemporaryFile();
-            error_ = why.startsWith(QLatin1String("Cannot print:"))
+            error_ = why.startsWith(QLatin1String("Cannot print:")) || outcomeUnknown_
                          ? why
                          : QStringLiteral("The page could not be printed on %1: %2.")
                                .arg(destination(), why);
@@ -506,6 +506,8 @@ public:
     }
 
     QString error() const override { return error_; }
+    bool outcomeUnknown() const override { return outcomeUnknown_; }
+    int jobId() const override { return jobId_; }
 
     // A PDF file holds every copy chosen; a printer's queue makes its copies itself.
     int copies() const override { return toFile() ? std::max(1, setup_.job.copies) : 1; }
@@ -545,9 +547,12 @@ private:
                 *why = QStringLiteral("the document could not be made whole");
                 return false;
             }
-            return cups::submitPdf(queue_, pdf, kDocumentTitle, setup_.pageLayout.pageSize(),
-                                   setup_.job, why)
-                   != 0;
+            const cups::Submission sent = cups::submitPdf(
+                queue_, pdf, kDocumentTitle, setup_.pageLayout.pageSize(), setup_.job);
+            jobId_ = sent.job;
+            outcomeUnknown_ = sent.outcome == cups::Submission::Outcome::Unknown;
+            *why = sent.error;
+            return sent.outcome == cups::Submission::Outcome::Printed;
         }
         auto* file = static_cast<PartFile*>(device.get());
         const QByteArray target = QFile::encodeName(setup_.outputFileName);
@@ -575,6 +580,10 @@ private:
     bool done_ = false;
     bool ok_ = false;
     QString error_;
+    // A page handed to a queue: the queue's number of its job, and whether it may have
+    // printed although finish() failed.
+    int jobId_ = 0;
+    bool outcomeUnknown_ = false;
 };
 
 }  // namespace
@@ -599,11 +608,8 @@ std::unique_ptr<PageGraphics> openPrinterPage(const PrinterSetup& setup, QString
                             .arg(setup.outputFileName, why));
     } else {
         const cups::QueueState state = cups::queueState(setup.printerName);
-        if (const QString why = cups::whyNotPrintable(state); !why.isEmpty()) {
-            return fail(state.name.isEmpty()
-                            ? QStringLiteral("Cannot print: %1.").arg(why)
-                            : QStringLiteral("Cannot print: the printer \"%1\" %2.").arg(state.name, why));
-        }
+        if (const QString why = cups::whyNotPrintable(state); !why.isEmpty())
+            return fail(cups::cannotPrint(state.name, why));
         queue = state.name;
         auto buffer = std::make_unique<QBuffer>();
         buffer->open(QIODevice::WriteOnly);

@@ -94,6 +94,12 @@ TEST_F(BatchToAQueue, OneJobPerLabelInRowOrderOnThePageSetUpWithTheCopiesChosen)
             SCOPED_TRACE("row " + std::to_string(i + 1));
             const auto& job = jobs[size_t(i)];
             EXPECT_EQ(job.copies, 2);
+            // The paper asked for is the page's: the queue's own 4 x 6 in, or the custom size.
+            EXPECT_EQ(job.option(QStringLiteral("PageSize")),
+                      c.page == QSizeF(432, 288)
+                          ? QStringLiteral("w288h432")
+                          : QStringLiteral("Custom.%1x%2").arg(c.page.height()).arg(c.page.width()))
+                << job.options.toStdString();
             QString error;
             const auto info = testing_support::pdfInfo(job.documentPath, &error);
             ASSERT_EQ(info.pages, 1) << error.toStdString();
@@ -134,7 +140,8 @@ TEST_F(BatchToAQueue, RowsAQueueDidNotPrintAreNamedOnceAndNoLabelPrintsTwice)
         ASSERT_TRUE(queue.isReady()) << queue.error();
         if (c.before)
             c.before(queue);
-        // Stops the queue from the window's event loop, which runs between the labels.
+        // Stops the queue from the window's event loop, which runs between the labels and
+        // while a label is handed over.
         QTimer watch;
         if (c.stopAfterJobs > 0) {
             QObject::connect(&watch, &QTimer::timeout, [&] {
@@ -169,7 +176,9 @@ TEST_F(BatchToAQueue, RowsAQueueDidNotPrintAreNamedOnceAndNoLabelPrintsTwice)
         const auto printed = queue.capturedJobs();
         EXPECT_TRUE(queue.jobs(CUPS_WHICHJOBS_ACTIVE).empty()) << queue.describe();
         if (c.stopAfterJobs > 0) {
-            EXPECT_GE(printed.size(), size_t(c.stopAfterJobs));
+            // The last job counted may have been stopped while it was handed over: it is
+            // then cancelled and its row named.
+            EXPECT_GE(printed.size(), size_t(c.stopAfterJobs - 1));
             EXPECT_LT(printed.size(), size_t(kRows));
         } else {
             EXPECT_TRUE(printed.empty()) << queue.describe();

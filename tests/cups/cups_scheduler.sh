@@ -5,10 +5,13 @@
 #                                 starts cupsd on the socket DIR/cups.sock; returns once it
 #                                 answers
 #   cups_scheduler.sh stop DIR    stops that cupsd (its logs and captured jobs stay in DIR)
+#   cups_scheduler.sh restart DIR stops that cupsd and starts it again on DIR as it is (its
+#                                 queues and jobs stay); returns once it answers
 #
 # Everything the scheduler reads or writes is in DIR: its two configuration files, printers,
 # PPDs, spool, cache, state, logs and a ServerBin whose only backend is the tests' capture
-# backend (it writes each job's document and options to DIR/capture/<queue>/). It listens on
+# backend (it writes each job's document and options to DIR/capture/<queue>/), beside the
+# machine's own filters, so that a queue may have a real driver. It listens on
 # the socket alone; clients find it through CUPS_SERVER=DIR/cups.sock. The machine's own CUPS
 # configuration, queues and /run/cups are never read or written.
 #
@@ -20,8 +23,8 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-cmd=${1:?usage: cups_scheduler.sh start|stop DIR}
-dir=${2:?usage: cups_scheduler.sh start|stop DIR}
+cmd=${1:?usage: cups_scheduler.sh start|stop|restart DIR}
+dir=${2:?usage: cups_scheduler.sh start|stop|restart DIR}
 mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
 
@@ -104,6 +107,11 @@ write_config() {
   # The standard helpers cupsd runs its children through (cups-exec).
   ln -s /usr/lib/cups/daemon "$dir/bin/daemon"
   install -m 0755 "$here/capture_backend.sh" "$dir/bin/backend/capture"
+  # The filters of real drivers (cups, cups-filters), for queues with such a driver.
+  local filter
+  for filter in /usr/lib/cups/filter/*; do
+    [ -e "$filter" ] && ln -s "$filter" "$dir/bin/filter/"
+  done
 
   cat >"$files_conf" <<EOF
 # Private scheduler for the tests: every path inside $dir.
@@ -175,7 +183,12 @@ start_scheduler() {
   [ ${#sock} -le 100 ] || start_failed "the socket path $sock is too long for a Unix socket"
 
   write_config
-  "$cupsd" -f -c "$conf" -s "$files_conf" </dev/null >"$dir/log/cupsd.out" 2>&1 &
+  run_cupsd
+}
+
+# Starts cupsd on the configuration in DIR and returns once it answers.
+run_cupsd() {
+  "$cupsd" -f -c "$conf" -s "$files_conf" </dev/null >>"$dir/log/cupsd.out" 2>&1 &
   local pid=$!
   echo "$pid" >"$pidfile"
 
@@ -197,8 +210,16 @@ start_scheduler() {
   start_failed "cupsd did not answer on $sock within 10 s"
 }
 
+restart_scheduler() {
+  [ -f "$dir/.ox-cups-scheduler" ] && [ -f "$conf" ] ||
+    { echo "cups_scheduler: no scheduler was started in $dir" >&2; exit 1; }
+  stop_scheduler
+  run_cupsd
+}
+
 case "$cmd" in
   start) start_scheduler ;;
   stop) stop_scheduler ;;
-  *) echo "usage: cups_scheduler.sh start|stop DIR" >&2; exit 2 ;;
+  restart) restart_scheduler ;;
+  *) echo "usage: cups_scheduler.sh start|stop|restart DIR" >&2; exit 2 ;;
 esac

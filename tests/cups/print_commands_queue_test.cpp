@@ -5,6 +5,7 @@
 #include "platform/printer.h"
 #include "print/label_page.h"
 #include "print/print_settings.h"
+#include "tests/cups/qt_dialogs_to_a_queue.h"
 #include "tests/platform/qstring_print.h"
 #include "tests/support/cups_queue.h"
 #include "tests/support/modal_script.h"
@@ -12,6 +13,7 @@
 #include "tests/support/sample_label.h"
 
 #include <QComboBox>
+#include <QRadioButton>
 #include <QProcess>
 #include <functional>
 
@@ -36,24 +38,7 @@ const Command kCommands[] = {
      false},
 };
 
-class PrintCommandsToAQueue : public testing_support::cups::PrivateCupsTest {
-protected:
-    void SetUp() override
-    {
-        PrivateCupsTest::SetUp();
-        if (IsSkipped())
-            return;
-        reset();
-        plat::setDialogs(nullptr);  // Qt's own dialogs
-    }
-    void TearDown() override { reset(); }
-    static void reset()
-    {
-        Module1::gPrintSettings.clear();
-        Module1::g_PageSetup.reset();
-        Module1::FirstPrint = false;
-    }
-};
+class PrintCommandsToAQueue : public QtDialogsToAQueue {};
 
 // A CUPS command on the private scheduler (CUPS_SERVER names it).
 bool cupsCommand(const QString& program, const QStringList& args)
@@ -64,6 +49,15 @@ bool cupsCommand(const QString& program, const QStringList& args)
     EXPECT_TRUE(ok) << program.toStdString() << " " << args.join(QLatin1Char(' ')).toStdString()
                     << ": " << p.readAllStandardError().toStdString();
     return ok;
+}
+
+// What the capture queue's driver is told to print on for a page of `page` points as it
+// stands, lying across: its own 4 x 6 in paper, else the custom size upright.
+QString pageSizeOption(const QSizeF& page)
+{
+    return page == QSizeF(432, 288)
+               ? QStringLiteral("w288h432")
+               : QStringLiteral("Custom.%1x%2").arg(page.height()).arg(page.width());
 }
 
 }  // namespace
@@ -93,6 +87,9 @@ TEST_F(PrintCommandsToAQueue, TheQueueReceivesOneJobOnThePageSetUpWithTheCopiesC
             EXPECT_EQ(job.copies, 2);
             EXPECT_EQ(job.title, QStringLiteral("Corvanta Oxtrell"));
             EXPECT_EQ(job.contentType, QStringLiteral("application/pdf"));
+            // The paper asked for is the page's: the queue's own 4 x 6 in, or the custom size.
+            EXPECT_EQ(job.option(QStringLiteral("PageSize")), pageSizeOption(c.page))
+                << job.options.toStdString();
             QString error;
             const auto info = testing_support::pdfInfo(job.documentPath, &error);
             ASSERT_EQ(info.pages, 1) << error.toStdString();
@@ -189,5 +186,48 @@ TEST_F(PrintCommandsToAQueue, AQueueThatDoesNotPrintIsNamedWithItsReasonAndGetsN
                 EXPECT_EQ(queue.capturedJobs().size(), jobsBefore) << queue.describe();
             }
         }
+    }
+}
+
+// Portrait alone chosen, in the page setup dialog or in the print dialog's properties, prints
+// the page upright: the orientation is a change of the page like a change of paper.
+TEST_F(PrintCommandsToAQueue, PortraitAloneChosenInADialogPrintsThePageUpright)
+{
+    const auto portrait = [](QDialog* d) {
+        auto* button = d->findChild<QRadioButton*>(QStringLiteral("portrait"));
+        ASSERT_TRUE(button);
+        button->click();
+        d->accept();
+    };
+    const std::pair<const char*, std::function<void(ModalScript&, const QString&)>> cases[] = {
+        {"in the page setup dialog",
+         [&](ModalScript& s, const QString& queue) {
+             s.then(ModalScript::Kind::PageSetup, portrait);
+             s.printToPrinter(queue);
+         }},
+        {"in the print dialog's properties",
+         [&](ModalScript& s, const QString& queue) {
+             s.confirmPageSetup();
+             s.printToPrinterThroughProperties(queue, portrait);
+         }},
+    };
+    for (const auto& [what, answer] : cases) {
+        SCOPED_TRACE(what);
+        reset();
+        TestQueue queue;
+        ASSERT_TRUE(queue.isReady()) << queue.error();
+        {
+            ModalScript script;
+            answer(script, queue.name());
+            print::printLabelCommand(testing_support::sampleLabel());
+        }
+        const auto jobs = queue.waitForJobs(1);
+        ASSERT_EQ(jobs.size(), 1u) << queue.describe();
+        QString error;
+        const auto info = testing_support::pdfInfo(jobs[0].documentPath, &error);
+        ASSERT_EQ(info.pages, 1) << error.toStdString();
+        EXPECT_EQ(info.pageSizes[0], QSizeF(288, 432));
+        EXPECT_EQ(info.rotations[0], 0);
+        EXPECT_EQ(jobs[0].option(QStringLiteral("PageSize")), QStringLiteral("w288h432"));
     }
 }

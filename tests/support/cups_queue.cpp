@@ -4,14 +4,25 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
+#include <csignal>
+#include <cstdio>
 #include <cups/cups.h>
 #include <fcntl.h>
+#include <mutex>
+#include <poll.h>
 #include <sstream>
 #include <sys/file.h>
+#include <sys/inotify.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace testing_support::cups {
 
@@ -337,6 +348,429 @@ std::string TestQueue::describe() const
         s << ' ' << j.id;
     s << "\nscheduler log:\n" << m_scheduler.errorLogTail().toStdString();
     return s.str();
+}
+
+// Between the process and its own scheduler: passes every byte on, reading the HTTP framing
+// of the requests (a Content-Length body, or chunks) for the IPP operation of each, so that
+// an action can run at an exact moment of a request.
+class OwnScheduler::Relay {
+public:
+    Relay(const QByteArray& listenPath, QByteArray schedulerPath)
+        : m_schedulerPath(std::move(schedulerPath))
+    {
+        m_listen = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", listenPath.constData());
+        if (m_listen < 0 || ::pipe2(m_wake, O_CLOEXEC) != 0
+            || ::bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0
+            || ::listen(m_listen, 16) != 0)
+            return;
+        m_thread = std::thread([this] { run(); });
+    }
+
+    ~Relay()
+    {
+        if (m_thread.joinable()) {
+            m_stop = true;
+            (void)!::write(m_wake[1], "x", 1);
+            m_thread.join();
+        }
+        for (int fd : {m_listen, m_wake[0], m_wake[1]})
+            if (fd >= 0)
+                ::close(fd);
+    }
+
+    bool isRunning() const { return m_thread.joinable(); }
+
+    void arm(const char* operation, bool atAnswer, std::function<void()> act)
+    {
+        std::lock_guard lock(m_mutex);
+        m_operation = ippOpValue(operation);
+        m_atAnswer = atAnswer;
+        m_act = std::move(act);
+        m_acted = false;
+    }
+
+    bool acted() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_acted;
+    }
+
+private:
+    // The requests going one way through a connection, read as they pass.
+    struct Requests {
+        enum State { Headers, Body, ChunkSize, ChunkData, ChunkEnd, LastChunkEnd } state = Headers;
+        QByteArray line;         // the header or chunk-size line being read
+        bool chunked = false;
+        qint64 length = 0;       // Content-Length
+        qint64 left = 0;         // bytes left of the body or chunk
+        QByteArray ippHeader;    // the first bytes of the body
+
+        // Reads `data`; calls `began(operation)` when a request's IPP operation is known.
+        template <typename Began>
+        void read(const char* data, qsizetype size, Began began)
+        {
+            for (qsizetype i = 0; i < size; ++i) {
+                const char c = data[i];
+                switch (state) {
+                case Headers:
+                case ChunkSize:
+                case ChunkEnd:
+                case LastChunkEnd:
+                    line += c;
+                    if (line.endsWith("\r\n"))
+                        endOfLine();
+                    break;
+                case Body:
+                case ChunkData:
+                    body(c, began);
+                    if (--left == 0)
+                        state = state == Body ? Headers : ChunkEnd;
+                    break;
+                }
+            }
+        }
+
+        template <typename Began>
+        void body(char c, Began began)
+        {
+            if (ippHeader.size() < 4) {
+                ippHeader += c;
+                if (ippHeader.size() == 4)
+                    began(ipp_op_t((uchar(ippHeader[2]) << 8) | uchar(ippHeader[3])));
+            }
+        }
+
+        void endOfLine()
+        {
+            const QByteArray text = line.chopped(2).trimmed();
+            line.clear();
+            switch (state) {
+            case Headers:
+                if (!text.isEmpty()) {
+                    const QByteArray lower = text.toLower();
+                    if (lower.startsWith("content-length:"))
+                        length = lower.mid(15).trimmed().toLongLong();
+                    else if (lower.startsWith("transfer-encoding:") && lower.contains("chunked"))
+                        chunked = true;
+                    break;
+                }
+                // The end of the headers: a body follows, or the next request.
+                ippHeader.clear();
+                if (chunked)
+                    state = ChunkSize;
+                else if (length > 0)
+                    state = Body, left = length;
+                chunked = false;
+                length = 0;
+                break;
+            case ChunkSize:
+                left = text.split(';').first().toLongLong(nullptr, 16);
+                state = left > 0 ? ChunkData : LastChunkEnd;
+                break;
+            case ChunkEnd:
+                state = ChunkSize;
+                break;
+            case LastChunkEnd:
+                state = Headers;
+                break;
+            default:
+                break;
+            }
+        }
+    };
+
+    struct Pair {
+        int client = -1;
+        int server = -1;
+        Requests requests;
+        bool awaitingAnswer = false;  // the armed request went through; its answer is due
+    };
+
+    static bool sendAll(int fd, const char* data, qsizetype size)
+    {
+        while (size > 0) {
+            const ssize_t n = ::send(fd, data, size_t(size), MSG_NOSIGNAL);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            data += n;
+            size -= n;
+        }
+        return true;
+    }
+
+    // The armed action, taken once.
+    std::function<void()> take()
+    {
+        std::lock_guard lock(m_mutex);
+        m_acted = true;
+        return std::exchange(m_act, nullptr);
+    }
+
+    void run()
+    {
+        // This thread's requests of its own (an action stopping a queue) go to the scheduler.
+        cupsSetServer(m_schedulerPath.constData());
+        std::vector<std::unique_ptr<Pair>> pairs;
+        char buffer[64 * 1024];
+        while (!m_stop) {
+            std::vector<pollfd> fds{{m_wake[0], POLLIN, 0}, {m_listen, POLLIN, 0}};
+            for (const auto& p : pairs) {
+                fds.push_back({p->client, POLLIN, 0});
+                fds.push_back({p->server, POLLIN, 0});
+            }
+            if (::poll(fds.data(), fds.size(), -1) < 0)
+                continue;
+            const size_t polled = pairs.size();
+            if (fds[1].revents & POLLIN)
+                accept(pairs);
+            for (size_t i = 0; i < polled; ++i) {
+                Pair& p = *pairs[i];
+                bool closed = false;
+                for (const bool fromClient : {true, false}) {
+                    const pollfd& f = fds[2 + 2 * i + (fromClient ? 0 : 1)];
+                    if (closed || !(f.revents & (POLLIN | POLLHUP | POLLERR)))
+                        continue;
+                    const ssize_t n = ::recv(f.fd, buffer, sizeof buffer, 0);
+                    closed = n <= 0 || !(fromClient ? fromTheClient(p, buffer, n)
+                                                    : fromTheScheduler(p, buffer, n));
+                }
+                if (closed) {
+                    ::close(p.client);
+                    ::close(p.server);
+                    p.client = p.server = -1;
+                }
+            }
+            std::erase_if(pairs, [](const auto& p) { return p->client < 0; });
+        }
+        for (const auto& p : pairs) {
+            ::close(p->client);
+            ::close(p->server);
+        }
+    }
+
+    void accept(std::vector<std::unique_ptr<Pair>>& pairs)
+    {
+        const int client = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client < 0)
+            return;
+        const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", m_schedulerPath.constData());
+        if (server < 0 || ::connect(server, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+            ::close(client);
+            if (server >= 0)
+                ::close(server);
+            return;
+        }
+        auto pair = std::make_unique<Pair>();
+        pair->client = client;
+        pair->server = server;
+        pairs.push_back(std::move(pair));
+    }
+
+    bool fromTheClient(Pair& p, const char* data, qsizetype size)
+    {
+        p.requests.read(data, size, [&](ipp_op_t operation) {
+            std::function<void()> act;
+            {
+                std::lock_guard lock(m_mutex);
+                if (!m_act || operation != m_operation)
+                    return;
+                if (m_atAnswer) {
+                    p.awaitingAnswer = true;
+                    return;
+                }
+            }
+            if ((act = take()))
+                act();
+        });
+        return sendAll(p.server, data, size);
+    }
+
+    bool fromTheScheduler(Pair& p, const char* data, qsizetype size)
+    {
+        if (p.awaitingAnswer) {
+            // The answer, not the "100 Continue" that lets the body come.
+            const QByteArray text(data, size);
+            for (qsizetype at = text.indexOf("HTTP/1."); at >= 0; at = text.indexOf("HTTP/1.", at + 1)) {
+                if (text.mid(at + 9, 3) != "100") {
+                    if (const auto act = take())
+                        act();
+                    return false;  // dropped, and the connection closed
+                }
+            }
+        }
+        return sendAll(p.client, data, size);
+    }
+
+    QByteArray m_schedulerPath;
+    int m_listen = -1;
+    int m_wake[2] = {-1, -1};
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    mutable std::mutex m_mutex;
+    ipp_op_t m_operation = IPP_OP_CUPS_NONE;
+    bool m_atAnswer = false;
+    std::function<void()> m_act;
+    bool m_acted = false;
+};
+
+OwnScheduler::OwnScheduler(Connection connection)
+{
+    QString why;
+    if (!privateScheduler(&why)) {
+        m_error = why.toStdString();
+        return;
+    }
+    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/ox-cupsd-XXXXXX"));
+    if (!dir.isValid()) {
+        m_error = "cannot make a temporary folder";
+        return;
+    }
+    dir.setAutoRemove(false);
+    m_tempDir = dir.path();
+    // The scheduler's children run as lp and go through the folder.
+    QFile::setPermissions(m_tempDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                         QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                         QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                         QFileDevice::ExeOther);
+    QString socket = m_tempDir + QStringLiteral("/cups.sock");
+    if (!script("start"))
+        return;
+    if (connection == WithRelay) {
+        const QString relay = m_tempDir + QStringLiteral("/relay.sock");
+        m_relay = std::make_unique<Relay>(relay.toLocal8Bit(), socket.toLocal8Bit());
+        if (!m_relay->isRunning()) {
+            m_error = "cannot start the relay on " + relay.toStdString();
+            return;
+        }
+        socket = relay;
+    }
+    m_previousServer = qgetenv("CUPS_SERVER");
+    m_previousServerRoot = qgetenv("CUPS_SERVERROOT");
+    qputenv("CUPS_SERVER", socket.toLocal8Bit());
+    qputenv("CUPS_SERVERROOT", (m_tempDir + QStringLiteral("/conf")).toLocal8Bit());
+    cupsSetServer(socket.toLocal8Bit().constData());
+    m_switched = true;
+    const auto found = privateScheduler(&why);
+    if (!found) {
+        m_error = why.toStdString();
+        return;
+    }
+    m_scheduler = *found;
+    m_ready = true;
+}
+
+void OwnScheduler::onRequest(const char* operation, std::function<void()> act)
+{
+    ASSERT_TRUE(m_relay) << "onRequest() needs the relay";
+    m_relay->arm(operation, false, std::move(act));
+}
+
+void OwnScheduler::onAnswer(const char* operation, std::function<void()> act)
+{
+    ASSERT_TRUE(m_relay) << "onAnswer() needs the relay";
+    m_relay->arm(operation, true, std::move(act));
+}
+
+bool OwnScheduler::acted() const { return m_relay && m_relay->acted(); }
+
+OwnScheduler::~OwnScheduler()
+{
+    if (m_frozen)
+        thaw();
+    m_relay.reset();
+    if (!m_tempDir.isEmpty()) {
+        script("stop");
+        if (m_switched) {
+            qputenv("CUPS_SERVER", m_previousServer);
+            qputenv("CUPS_SERVERROOT", m_previousServerRoot);
+            cupsSetServer(m_previousServer.isEmpty() ? nullptr : m_previousServer.constData());
+        }
+        QDir(m_tempDir).removeRecursively();
+    }
+}
+
+bool OwnScheduler::script(const char* command)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("bash"),
+            {QStringLiteral(OX_CUPS_SCHEDULER_SCRIPT), QString::fromLatin1(command), m_tempDir});
+    if (p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+        return true;
+    m_error = std::string("cups_scheduler.sh ") + command + " failed: " +
+              p.readAll().toStdString();
+    ADD_FAILURE() << m_error;
+    return false;
+}
+
+bool OwnScheduler::signal(int sig)
+{
+    bool ok = false;
+    const pid_t pid = readText(m_tempDir + QStringLiteral("/cupsd.pid")).trimmed().toInt(&ok);
+    return ok && pid > 0 && ::kill(pid, sig) == 0;
+}
+
+bool OwnScheduler::freeze()
+{
+    m_frozen = signal(SIGSTOP);
+    return m_frozen;
+}
+
+bool OwnScheduler::thaw()
+{
+    const bool ok = signal(SIGCONT);
+    if (ok)
+        m_frozen = false;
+    return ok;
+}
+
+bool OwnScheduler::restart()
+{
+    // Stopped at once from here (a script takes milliseconds to start), then started again.
+    bool ok = false;
+    const pid_t pid = readText(m_tempDir + QStringLiteral("/cupsd.pid")).trimmed().toInt(&ok);
+    if (!ok || ::kill(pid, SIGTERM) != 0)
+        return false;
+    if (m_frozen && !thaw())
+        return false;
+    return script("restart");
+}
+
+int OwnScheduler::requests(const char* operation) const
+{
+    const QString log = readText(m_tempDir + QStringLiteral("/log/access_log"));
+    return int(log.count(QLatin1Char(' ') + QLatin1String(operation) + QLatin1Char(' ')));
+}
+
+bool OwnScheduler::waitForRequests(const char* operation, int count,
+                                   std::chrono::milliseconds timeout) const
+{
+    const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    if (watch >= 0)
+        ::inotify_add_watch(watch, QFile::encodeName(m_tempDir + QStringLiteral("/log")).constData(),
+                            IN_MODIFY | IN_CREATE);
+    QElapsedTimer timer;
+    timer.start();
+    bool reached = false;
+    while (!(reached = requests(operation) >= count) && timer.elapsed() < timeout.count()) {
+        pollfd changed{watch, POLLIN, 0};
+        if (watch < 0 || ::poll(&changed, 1, 10) < 0)
+            QThread::msleep(1);
+        char events[4096];
+        while (watch >= 0 && ::read(watch, events, sizeof events) > 0) {
+        }
+    }
+    if (watch >= 0)
+        ::close(watch);
+    return reached;
 }
 
 std::string statusName(ipp_status_t status)

@@ -26,6 +26,8 @@
 #include <QByteArray>
 #include <QString>
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 #include <map>
@@ -152,6 +154,73 @@ private:
     bool m_removed = false;
     std::string m_error;
     int m_defaultLock = -1;
+};
+
+// A scheduler of the test's own, for a test that freezes or restarts it (the shared one
+// serves the tests running at the same time): started in a temporary folder by
+// cups_scheduler.sh, and the scheduler of this process (CUPS_SERVER, and cupsSetServer on
+// this thread) until it goes, when it is stopped and the shared one is back. Queues made
+// while it runs are on it.
+//
+// With a relay, the process reaches it through a socket of the test's own that passes every
+// byte on and can act at an exact moment of a request: when its body is about to reach the
+// scheduler, or when the scheduler's answer to it comes back.
+//
+//   OwnScheduler own(OwnScheduler::WithRelay);
+//   ASSERT_TRUE(own.isReady()) << own.error();
+//   TestQueue queue;
+//   own.onRequest("Send-Document", [&] { own.freeze(); });
+//   ... print to queue.name() ...
+class OwnScheduler {
+public:
+    enum Connection { Direct, WithRelay };
+    explicit OwnScheduler(Connection connection = Direct);
+    ~OwnScheduler();
+    OwnScheduler(const OwnScheduler&) = delete;
+    OwnScheduler& operator=(const OwnScheduler&) = delete;
+
+    bool isReady() const { return m_ready; }
+    const std::string& error() const { return m_error; }
+    const Scheduler& scheduler() const { return m_scheduler; }
+
+    // SIGSTOP and SIGCONT: a frozen scheduler takes connections and answers nothing.
+    bool freeze();
+    bool thaw();
+    // SIGTERM, then started again on the same folder: queues and jobs stay. Returns once it
+    // answers again.
+    bool restart();
+    // How many requests of the IPP operation `operation` ("Create-Job") its access log holds.
+    int requests(const char* operation) const;
+    // Waits until the access log holds `count` requests of `operation`; false on time-out.
+    // It watches the log for changes, so it returns within a fraction of a millisecond.
+    bool waitForRequests(const char* operation, int count,
+                         std::chrono::milliseconds timeout = 10s) const;
+
+    // With the relay: runs `act` once, on the relay's thread, when the next request of
+    // `operation` has come to the relay and its body has not yet been passed on.
+    void onRequest(const char* operation, std::function<void()> act);
+    // With the relay: runs `act` once when the scheduler's answer to the next request of
+    // `operation` comes to the relay; the answer is then dropped and the connection closed,
+    // as when the scheduler went away before it answered.
+    void onAnswer(const char* operation, std::function<void()> act);
+    // Whether the moment asked for with onRequest() or onAnswer() has come.
+    bool acted() const;
+
+    class Relay;
+
+private:
+    bool script(const char* command);
+    bool signal(int sig);
+
+    Scheduler m_scheduler;
+    QByteArray m_previousServer;
+    QByteArray m_previousServerRoot;
+    bool m_ready = false;
+    bool m_switched = false;  // this process talks to it
+    bool m_frozen = false;
+    std::string m_error;
+    QString m_tempDir;
+    std::unique_ptr<Relay> m_relay;
 };
 
 // A printable name for an IPP status ("server-error-not-accepting-jobs").

@@ -170,6 +170,23 @@ void ModalScript::printToFileThroughProperties(const QString& path,
     then(Kind::Print, [](QDialog* d) { d->accept(); });
 }
 
+void ModalScript::printToPrinterThroughProperties(const QString& name,
+                                                   std::function<void(QDialog*)> properties)
+{
+    then(Kind::Print, [name](QDialog* d) {
+        auto* printers = child<QComboBox>(d, "printers");
+        auto* button = child<QPushButton>(d, "properties");
+        const int index = printers ? printers->findText(name) : -1;
+        EXPECT_GE(index, 0) << "the print dialog does not list " << name.toStdString();
+        if (index >= 0)
+            printers->setCurrentIndex(index);
+        if (button)
+            button->click();  // the properties dialog runs here, answered by the next step
+    });
+    then(Kind::PrintProperties, std::move(properties));
+    then(Kind::Print, [](QDialog* d) { d->accept(); });
+}
+
 void ModalScript::cancelPrint()
 {
     then(Kind::Print, [](QDialog* d) { d->reject(); });

@@ -41,6 +41,10 @@ public:
     // The print dialog: `path` as above, then its "Properties", where `properties` runs
     // (it must close the properties dialog), then Print.
     void printToFileThroughProperties(const QString& path, std::function<void(QDialog*)> properties);
+    // The print dialog: the printer `name`, then its "Properties", where `properties` runs
+    // (it must close the properties dialog), then Print.
+    void printToPrinterThroughProperties(const QString& name,
+                                         std::function<void(QDialog*)> properties);
     // The print dialog cancelled.
     void cancelPrint();
     // A message box: its text appended to `texts`, then closed.
