@@ -212,6 +212,11 @@ void BatchPrint::resizeEvent(QResizeEvent* event)
 
 void BatchPrint::closeEvent(QCloseEvent* event)
 {
+    // The run reads its rows from the window until it ends.
+    if (runInProgress_) {
+        event->ignore();
+        return;
+    }
     QWidget::closeEvent(event);
     // The next "Batch Print" makes a new window, even before this one is deleted.
     if (event->isAccepted() && s_instance == this)

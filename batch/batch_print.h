@@ -107,6 +107,9 @@ private:
     std::function<void()> pressStartOver_;
     FileRunMode fileRunMode_ = FileRunMode::Parallel;
     std::vector<QWidget*> controls_;  // in layout order
+    // While a run of "Print Batch" prints.
+    class RunInProgress;
+    bool runInProgress_ = false;
 };
 
 }  // namespace batch

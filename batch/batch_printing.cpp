@@ -11,7 +11,7 @@
 #include "platform/cups_queue.h"
 #include "platform/dialogs.h"
 #include "platform/graphics.h"
-#include "print/batch_run_state.h"
+#include "print/printing_state.h"
 #include "print/print_settings.h"
 
 #include <QCoreApplication>
@@ -421,38 +421,49 @@ BatchRunTarget* g_run = nullptr;  // the run in progress, for PrintBatchItem
 const QString kNoRowOk = QStringLiteral(
     "No label was printed: no row has the status \"OK\". Press \"Calculate\" first.");
 
+}  // namespace
+
 // For the length of a run: the run is marked as printing, so that the main window holds
-// its print commands, and the batch window's commands are disabled, so that nothing starts
-// a second run. Input held back while the labels printed reaches the controls before they
-// are enabled again, so a click made meanwhile starts nothing either.
-class RunInProgress {
+// its print commands, and the batch window's commands and its list are disabled, so that
+// nothing starts a second run or changes a row while the run reads the rows; the window is
+// not closed meanwhile. The windows handle every event while the labels print, so a click
+// made meanwhile meets a disabled control and is gone; what is still waiting when the run
+// ends is handled before the controls are enabled again.
+class BatchPrint::RunInProgress {
 public:
     explicit RunInProgress(BatchPrint& w)
-        : disabled_{w.ReadCSV1, w.ClearData1, w.CalculateBatch, w.PrintBatch, w.DoneBatch}
+        : window_(&w),
+          disabled_{w.ReadCSV1, w.ClearData1, w.CalculateBatch, w.PrintBatch, w.DoneBatch,
+                    w.Listbox2}
     {
+        w.runInProgress_ = true;
     }
     ~RunInProgress()
     {
-        if (!QCoreApplication::instance())
-            return;
-        try {
-            QCoreApplication::processEvents();
-        } catch (...) {
-            // A handler's exception is the application's to report; the run has ended.
+        if (QCoreApplication::instance()) {
+            try {
+                QCoreApplication::processEvents();
+            } catch (...) {
+                // A handler's exception is the application's to report; the run has ended.
+            }
         }
+        if (window_)
+            window_->runInProgress_ = false;
     }
     RunInProgress(const RunInProgress&) = delete;
     RunInProgress& operator=(const RunInProgress&) = delete;
 
 private:
-    print::BatchRunPrinting printing_;
+    QPointer<BatchPrint> window_;
+    print::Printing printing_;
     print::ControlsDisabled disabled_;
 };
 
-}  // namespace
-
 void BatchPrint::PrintBatch_Action()
 {
+    // One print at a time, whatever started it.
+    if (print::PrintingState::instance().printing())
+        return;
     if (model_.listCount() == 0) {
         plat::dialogs().msgBox(QStringLiteral("No labels in list to print!"));
         return;

@@ -1,7 +1,6 @@
 #include "batch/label_workers.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QThread>
 
 #include <algorithm>
@@ -126,7 +125,7 @@ void KeepWindowsPainted::operator()()
         return;
     last_ = now;
     if (QCoreApplication::instance())
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QCoreApplication::processEvents();
 }
 
 }  // namespace batch

@@ -24,8 +24,9 @@ std::vector<JobOutcome> runOnWorkers(int threads, const std::function<WorkerJob(
                                      const std::function<void()>& whileWaiting);
 
 // Lets the windows repaint during a long run on their thread: each call handles the
-// events waiting, at most every 25 ms, all but the user's input, which waits for the end
-// of the run.
+// events waiting, at most every 25 ms. The user's input is handled too, not held back: the
+// run keeps its window's commands disabled, so a click meanwhile is gone, where held-back
+// input would reach the enabled commands once the run ended.
 class KeepWindowsPainted {
 public:
     void operator()();

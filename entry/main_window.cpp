@@ -194,8 +194,8 @@ void MainWindow::wireHandlers()
     connect(PrintBatch, &QPushButton::clicked, this, &MainWindow::PrintBatch_Action);
     connect(PrintLabels, &QPushButton::clicked, this, &MainWindow::PrintLabels_Action);
     connect(StartOver, &QPushButton::clicked, this, &MainWindow::StartOver_Action);
-    // One print at a time: a batch run holds the print commands until it ends.
-    connect(&print::BatchRunState::instance(), &print::BatchRunState::printingChanged, this,
+    // One print at a time: the print commands are held while any of them prints.
+    connect(&print::PrintingState::instance(), &print::PrintingState::printingChanged, this,
             [this](bool printing) {
                 if (printing)
                     printCommandsHeld_.emplace(

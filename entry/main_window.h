@@ -2,7 +2,7 @@
 // The main window: the entry form of one label, its label data and status line, and the
 // buttons. Built from its layout table (main_window_layout.cpp); the handlers hold the
 // behaviour.
-#include "print/batch_run_state.h"
+#include "print/printing_state.h"
 #include "print/label_page.h"
 
 #include <QMainWindow>
@@ -168,7 +168,7 @@ private:
     void applyEnablingRule(std::initializer_list<const QLineEdit*> required);
     QAction* menuEntry(const char* name) const;
 
-    // "Print Label" and "Text Only", disabled while a batch run prints.
+    // "Print Label" and "Text Only", disabled while a print command prints.
     std::optional<print::ControlsDisabled> printCommandsHeld_;
 
     static MainWindow* s_instance;

@@ -250,8 +250,10 @@ private:
 };
 
 // Runs `work` with a session of its own. On the thread of the windows it runs on a thread of
-// its own while the windows go on handling their events, other than user input, until it
-// is done; on any other thread it runs there and then.
+// its own while the windows go on handling their events until it is done; on any other
+// thread it runs there and then. The user's input is handled too, not held back until the
+// hand-over ends: the print commands keep themselves disabled while they print, so a click
+// on one meanwhile is gone rather than starting another print afterwards.
 template <typename Work>
 auto withSession(Work&& work) -> decltype(work(std::declval<Session&>()))
 {
@@ -278,7 +280,7 @@ auto withSession(Work&& work) -> decltype(work(std::declval<Session&>()))
     thread->start();
     if (!thread->isRunning() && !thread->isFinished())
         return run();  // no thread could be started
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    loop.exec();
     thread->wait();  // also when the loop did not run: the application is quitting
     if (failure)
         std::rethrow_exception(failure);

@@ -6,6 +6,7 @@
 #include "platform/graphics.h"
 #include "platform/picture.h"
 #include "print/print_settings.h"
+#include "print/printing_state.h"
 #include "print/render_barcode.h"
 #include "platform/text.h"
 
@@ -198,6 +199,10 @@ bool labelIsPrintable(const LabelFields& f)
 
 void printLabelCommand(const LabelFields& fields)
 {
+    // One print at a time, whatever started it.
+    if (PrintingState::instance().printing())
+        return;
+    const Printing printing;
     if (!labelIsPrintable(fields))
         return;
     // Both barcodes are made before any dialog, so that a label that cannot be printed

@@ -2,6 +2,7 @@
 #include "platform/graphics.h"
 #include "print/label_page.h"
 #include "print/print_settings.h"
+#include "print/printing_state.h"
 
 #include <QLocale>
 
@@ -29,6 +30,10 @@ void drawTextOnlyPage(plat::Graphics& g, const LabelFields& f, const QDateTime& 
 
 void printTextOnlyCommand(const LabelFields& fields, const QDateTime& pressed)
 {
+    // One print at a time, whatever started it.
+    if (PrintingState::instance().printing())
+        return;
+    const Printing printing;
     if (!labelIsPrintable(fields))
         return;
     const std::unique_ptr<plat::PrinterSetup> setup = pageSetupPrologue();

@@ -1,6 +1,6 @@
-// A person's click on "Print Batch" while a run prints, on a real X server: the window holds
-// the user's input back while the labels print and handles it when the run ends, before the
-// buttons are enabled again. Run by under_xvfb.sh; the click comes from xdotool, as a
+// A person's click on "Print Batch" while a run prints, on a real X server: the window
+// handles it while the labels print, on the disabled button, so it starts nothing, neither
+// then nor when the run ends. Run by under_xvfb.sh; the click comes from xdotool, as a
 // mouse's would.
 #include "batch/batch_print.h"
 #include "platform/clock.h"

@@ -1,7 +1,8 @@
 // The main window's "Batch Print", the batch window's "Done", and the two windows while a
 // batch run prints.
+#include "batch/batch_list_view.h"
 #include "batch/batch_print.h"
-#include "print/batch_run_state.h"
+#include "print/printing_state.h"
 #include "print/print_settings.h"
 #include "tests/entry/window_fixture.h"
 #include "tests/support/image_page.h"
@@ -109,7 +110,11 @@ TEST_F(BatchFromMainWindow, PrintCommandsWaitWhileABatchRunPrints)
     int opened = 0;
     dialogs.pageFactory = [&](plat::PrinterSetup& s) -> std::unique_ptr<plat::PageGraphics> {
         during.push_back(states());
-        EXPECT_TRUE(print::BatchRunState::instance().printing());
+        EXPECT_TRUE(print::PrintingState::instance().printing());
+        // The list cannot be edited, nor the window closed, while the run reads the rows.
+        EXPECT_FALSE(b->Listbox2->isEnabled());
+        EXPECT_FALSE(b->close());
+        EXPECT_TRUE(b->isVisible());
         // "Print Label" pressed while the run prints: due at once, it arrives between labels.
         if (opened == 0)
             QTimer::singleShot(0, &w, [&] { w.PrintLabels->click(); });
@@ -131,9 +136,84 @@ TEST_F(BatchFromMainWindow, PrintCommandsWaitWhileABatchRunPrints)
 
         EXPECT_EQ(during, std::vector<std::vector<bool>>(3, none));
         EXPECT_EQ(states(), before);
-        EXPECT_FALSE(print::BatchRunState::instance().printing());
+        EXPECT_TRUE(b->Listbox2->isEnabled());
+        EXPECT_FALSE(print::PrintingState::instance().printing());
         // One run, its message; nothing of "Print Label".
         EXPECT_EQ(dialogs.kinds(), (std::vector<QString>{"printDialog", "openPrinter", "openPrinter",
                                                          "messageDialog"}));
+    }
+}
+
+namespace {
+
+// A page whose hand-over takes a while, as a print queue's does: `whileSending` runs while
+// it is sent, with the windows handling their events.
+class SlowPage : public testing_support::ImagePage {
+public:
+    SlowPage(const plat::PrinterSetup& s, std::function<void()> whileSending)
+        : ImagePage(int(s.pageLayout.fullRectPoints().width()),
+                    int(s.pageLayout.fullRectPoints().height()), 72, {}),
+          whileSending_(std::move(whileSending))
+    {
+    }
+    bool finish() override
+    {
+        if (whileSending_)
+            std::exchange(whileSending_, nullptr)();
+        return ImagePage::finish();
+    }
+
+private:
+    std::function<void()> whileSending_;
+};
+
+}  // namespace
+
+// While "Print Label" or "Text Only" hands its page over, a press of any print command, in
+// either window, starts nothing: the main window's are disabled, and "Print Batch" does
+// nothing while another print prints.
+TEST_F(BatchFromMainWindow, APrintInProgressHoldsEveryOtherPrint)
+{
+    MainWindow& w = open();
+    w.TestData->click();
+    w.Calculate->click();
+    w.PrintBatch->click();
+    BatchPrint* b = BatchPrint::instance();
+    ASSERT_NE(b, nullptr);
+    dialogs.chooseFile(QStringLiteral(OX_FIXTURES "/batch/three_rows.csv"));
+    b->ReadCSV1->click();
+    b->CalculateBatch->click();
+    ASSERT_TRUE(b->PrintBatch->isEnabled());
+    Module1::gPrintSettings = plat::PrinterSetup().setupString();
+
+    for (QPushButton* command : {w.PrintLabels, w.PrintTextOnly}) {
+        SCOPED_TRACE(command->objectName().toStdString());
+        bool heldDuring = false;
+        int pages = 0;
+        dialogs.pageFactory = [&](plat::PrinterSetup& s) -> std::unique_ptr<plat::PageGraphics> {
+            ++pages;
+            return std::make_unique<SlowPage>(s, [&] {
+                heldDuring = !w.PrintLabels->isEnabled() && !w.PrintTextOnly->isEnabled()
+                             && print::PrintingState::instance().printing();
+                // Presses due while the page is handed over, handled as the windows would.
+                QTimer::singleShot(0, &w, [&] {
+                    w.PrintLabels->click();
+                    w.PrintTextOnly->click();
+                    b->PrintBatch->click();
+                });
+                QCoreApplication::processEvents();
+            });
+        };
+        dialogs.shown.clear();
+        dialogs.confirm();
+        command->click();
+        QCoreApplication::processEvents();
+
+        EXPECT_TRUE(heldDuring);
+        EXPECT_EQ(pages, 1);
+        EXPECT_EQ(dialogs.kinds(), std::vector<QString>{"printDialog"});
+        EXPECT_TRUE(w.PrintLabels->isEnabled());
+        EXPECT_TRUE(w.PrintTextOnly->isEnabled());
+        EXPECT_FALSE(print::PrintingState::instance().printing());
     }
 }

@@ -1,23 +1,28 @@
-#include "print/batch_run_state.h"
+#include "print/printing_state.h"
 
 namespace print {
 
-BatchRunState& BatchRunState::instance()
+PrintingState& PrintingState::instance()
 {
-    static BatchRunState state;
+    static PrintingState state;
     return state;
 }
 
-BatchRunPrinting::BatchRunPrinting()
+Printing::Printing()
 {
-    BatchRunState& state = BatchRunState::instance();
+    PrintingState& state = PrintingState::instance();
+    if (state.printing_)
+        return;
+    marked_ = true;
     state.printing_ = true;
     emit state.printingChanged(true);
 }
 
-BatchRunPrinting::~BatchRunPrinting()
+Printing::~Printing()
 {
-    BatchRunState& state = BatchRunState::instance();
+    if (!marked_)
+        return;
+    PrintingState& state = PrintingState::instance();
     state.printing_ = false;
     emit state.printingChanged(false);
 }
