@@ -72,6 +72,21 @@ QString decodeUtf8AndStrayBytes(QByteArrayView data)
     return text;
 }
 
+// A surrogate that is not half of a pair (a UTF-16 file cut or edited mid-character) made
+// the replacement character: no encoding can write it out again, so a text read, saved and
+// read again would change.
+void replaceLoneSurrogates(QString& text)
+{
+    char16_t* p = reinterpret_cast<char16_t*>(text.data());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (QChar::isHighSurrogate(p[i]) && i + 1 < n && QChar::isLowSurrogate(p[i + 1]))
+            ++i;
+        else if (QChar::isSurrogate(p[i]))
+            p[i] = QChar::ReplacementCharacter;
+    }
+}
+
 }  // namespace
 
 QString decodeTextFile(const QByteArray& bytes)
@@ -84,8 +99,10 @@ QString decodeTextFile(const QByteArray& bytes)
     if (bom && *bom != QStringConverter::Utf8) {
         QStringDecoder decoder(*bom, kStateless);  // skips the byte order mark
         QString text = decoder(data);
-        if (!decoder.hasError())
+        if (!decoder.hasError()) {
+            replaceLoneSurrogates(text);
             return text;
+        }
     }
     static constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
     if (data.startsWith(QByteArrayView(kUtf8Bom, 3)))

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#include <string>
+
 using batch::BatchRow;
 using batch::CsvImport;
 
@@ -168,6 +170,26 @@ TEST(CsvImport, EachByteThatIsNotUtf8IsReadAsOneCharacter)
     QByteArray le("\xFF\xFE", 2);
     le.append(reinterpret_cast<const char*>(utf16.utf16()), utf16.size() * 2);
     EXPECT_EQ(plat::decodeTextFile(le), utf16);
+
+    // A surrogate without its other half (a character cut in two) is the replacement
+    // character, which can be written out and read back; a whole pair stays.
+    const struct {
+        std::u16string units;
+        std::u16string read;
+    } halves[] = {
+        {{u'M', 0xD83D, u'x'}, {u'M', 0xFFFD, u'x'}},      // a high surrogate alone
+        {{u'M', 0xDE00, u'x'}, {u'M', 0xFFFD, u'x'}},      // a low surrogate alone
+        {{u'x', 0xD83D}, {u'x', 0xFFFD}},                  // at the end
+        {{0xDE00, 0xD83D}, {0xFFFD, 0xFFFD}},              // the wrong way round
+        {{u'a', 0xD83D, 0xDE00, u'b'}, {u'a', 0xD83D, 0xDE00, u'b'}},
+    };
+    for (const auto& h : halves) {
+        QByteArray file("\xFF\xFE", 2);
+        file.append(reinterpret_cast<const char*>(h.units.data()), qsizetype(h.units.size() * 2));
+        const QString read = plat::decodeTextFile(file);
+        EXPECT_EQ(read, QString::fromStdU16String(h.read));
+        EXPECT_EQ(plat::decodeTextFile(read.toUtf8()), read);
+    }
 }
 
 // Lines whose fields past the twelfth held text are named in the message, the first ten of

@@ -6,7 +6,7 @@
 // Checked, besides running without a crash, a hang or undefined behaviour, with and
 // without a header line:
 // - the decoding is that of a plain model: a UTF-16 or UTF-32 file with its byte order
-//   mark as such; else (a UTF-8 byte order mark aside) each valid UTF-8 sequence gives its
+//   mark as such, a surrogate without its other half read as U+FFFD; else (a UTF-8 byte order mark aside) each valid UTF-8 sequence gives its
 //   character and each byte that is not part of one its Latin-1 character, so that nothing
 //   of the file is lost;
 // - the rows and the count of removed blank rows are those of a plain model of the import
@@ -118,8 +118,17 @@ void checkDecoding(const QByteArray& bytes, const QString& text)
     const auto bom = QStringConverter::encodingForData(bytes);
     if (bom && *bom != QStringConverter::Utf8) {
         QStringDecoder decoder(*bom, QStringConverter::Flag::Stateless);
-        const QString wide = decoder(bytes);
+        QString wide = decoder(bytes);
         if (!decoder.hasError()) {
+            // Each code unit either belongs to a well-formed character or is replaced.
+            for (qsizetype i = 0; i < wide.size(); ++i) {
+                const bool pairStart = wide[i].isHighSurrogate() && i + 1 < wide.size()
+                                       && wide[i + 1].isLowSurrogate();
+                if (pairStart)
+                    ++i;
+                else if (wide[i].isSurrogate())
+                    wide[i] = QChar(QChar::ReplacementCharacter);
+            }
             FUZZ_CHECK(text == wide, where);
             return;
         }
