@@ -4,7 +4,7 @@
 //
 // Every request goes on a connection of its own making (a new one for each call) and has a
 // time limit; on the thread of the windows, the requests run on a thread of their own while
-// the windows keep handling their events other than user input.
+// the windows keep handling their events, the user's input included.
 #include <QByteArray>
 #include <QPageSize>
 #include <QStringList>
