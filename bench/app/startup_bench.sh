@@ -13,14 +13,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb
+# shellcheck source=tests/support/private_xvfb.sh
+. "$root/tests/support/private_xvfb.sh"
+start_private_xvfb "$work" || { echo "Xvfb did not start" >&2; exit 1; }
 # A home of its own, with a vendor data file, so that start-up reads one as a user's does.
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/runtime"
-mkdir -p "$HOME/Documents" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+use_private_home "$work"
 printf 'VendorID:,732515\nMade_In:,US MO\n' >"$HOME/Documents/Viv512Vendor.txt"
 
 timeout 300 "$build/bench/app/startup_bench" "$build/app/oxtrell" "$runs"

@@ -24,17 +24,11 @@ for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (Debian package ${tool,,})"
 done
 
-# A free display: Xvfb picks one and writes its number to the file.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
-export DISPLAY=":$(head -n1 "$work/display")"
-export QT_QPA_PLATFORM=xcb
+# shellcheck source=tests/support/private_xvfb.sh
+. "$(dirname "$0")/../support/private_xvfb.sh"
+start_private_xvfb "$work" || fail "Xvfb did not start"
 # A home of its own: the vendor data file goes to its Documents folder.
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/runtime"
-mkdir -p "$HOME/Documents" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-unset XDG_DOCUMENTS_DIR
+use_private_home "$work"
 
 # Starts the program and sets `window` to its main window, once that is shown.
 start() {

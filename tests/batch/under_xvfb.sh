@@ -10,13 +10,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A free display: Xvfb picks one and writes its number to the file.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; echo "FAIL: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
-export QT_QPA_PLATFORM=xcb
+# shellcheck source=tests/support/private_xvfb.sh
+. "$(dirname "$0")/../support/private_xvfb.sh"
+start_private_xvfb "$work" || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 "$@"

@@ -26,19 +26,14 @@ fail() {
   exit 1
 }
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
-export DISPLAY=":$(head -n1 "$work/display")"
-export QT_QPA_PLATFORM=xcb
+# shellcheck source=tests/support/private_xvfb.sh
+. "$(dirname "$0")/../support/private_xvfb.sh"
+start_private_xvfb "$work" || fail "Xvfb did not start"
 # A home of its own, which is also the working folder: the print dialog proposes the file
 # "Corvanta Oxtrell.pdf" there. No print queue is reachable, so the dialog's only printer
 # is "Print to File (PDF)".
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/runtime"
+use_private_home "$work"
 export CUPS_SERVER="$work/no-scheduler.sock"
-mkdir -p "$HOME/Documents" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-unset XDG_DOCUMENTS_DIR
 cd "$HOME" || fail "no home folder"
 pdf="$HOME/Corvanta Oxtrell.pdf"
 
