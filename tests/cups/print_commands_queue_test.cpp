@@ -23,21 +23,6 @@ using Texts = std::vector<QString>;
 
 namespace {
 
-struct Command {
-    const char* name;
-    std::function<void()> run;
-    bool barcodes;  // the page carries the label's barcodes
-};
-const Command kCommands[] = {
-    {"Print Label", [] { print::printLabelCommand(testing_support::sampleLabel()); }, true},
-    {"Text Only",
-     [] {
-         print::printTextOnlyCommand(testing_support::sampleLabel(),
-                                     QDateTime(QDate(2024, 6, 1), QTime(9, 30)));
-     },
-     false},
-};
-
 class PrintCommandsToAQueue : public QtDialogsToAQueue {};
 
 // A CUPS command on the private scheduler (CUPS_SERVER names it).
@@ -68,7 +53,7 @@ TEST_F(PrintCommandsToAQueue, TheQueueReceivesOneJobOnThePageSetUpWithTheCopiesC
     const testing_support::PageSetupChoice cases[] = {
         testing_support::unchangedPageSetup(), testing_support::customPageSetup(504, 324)};
     for (const auto& c : cases) {
-        for (const Command& command : kCommands) {
+        for (const testing_support::PrintCommand& command : testing_support::kPrintCommands) {
             SCOPED_TRACE(c.what + ", " + command.name);
             reset();
             TestQueue queue;
@@ -153,7 +138,7 @@ TEST_F(PrintCommandsToAQueue, AQueueThatDoesNotPrintIsNamedWithItsReasonAndGetsN
     };
     Module1::gPrintSettings = plat::PrinterSetup().setupString();
     for (const Case& c : cases) {
-        for (const Command& command : kCommands) {
+        for (const testing_support::PrintCommand& command : testing_support::kPrintCommands) {
             SCOPED_TRACE(std::string(c.what) + ", " + command.name);
             TestQueue queue;
             ASSERT_TRUE(queue.isReady()) << queue.error();

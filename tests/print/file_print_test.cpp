@@ -144,20 +144,6 @@ const QByteArray kRowA = "399EGC1255,100234,40,0,V1001,PO55501,USA,1/5/2016,0,TA
 const QByteArray kRowB = "1234AB12,100235,7,3,V1002,PO55502,Mexico,2/29/16,5,PELLARY 1009,Red widget\n";
 const QByteArray kRowC = "77XY3,100236,40.7,0,V1003,PO55503,Canada,12/31/2020,6,VESSMOOR 1020,Green\n";
 
-struct Command {
-    const char* name;
-    std::function<void()> run;
-    bool barcodes;
-};
-const Command kCommands[] = {
-    {"Print Label", [] { print::printLabelCommand(print_test::sampleLabel()); }, true},
-    {"Text Only",
-     [] {
-         print::printTextOnlyCommand(print_test::sampleLabel(), QDateTime(QDate(2024, 6, 1), QTime(9, 30)));
-     },
-     false},
-};
-
 }  // namespace
 
 TEST_F(FilePrint, AnyNameTheFolderTakesPrints)
@@ -462,7 +448,7 @@ TEST_F(FileBatch, RowsNotWrittenSayWhyAndSpeakOfAnEarlierFileOnlyWhereThereWasOn
 TEST_F(FilePrint, CopiesChosenInThePrintDialogAreEachAPageOfTheFile)
 {
     Module1::gPrintSettings = plat::PrinterSetup().setupString();
-    for (const Command& command : kCommands) {
+    for (const testing_support::PrintCommand& command : testing_support::kPrintCommands) {
         SCOPED_TRACE(command.name);
         const QString pdf = outFile(QStringLiteral("copies.pdf"));
         {

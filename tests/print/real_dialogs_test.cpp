@@ -58,18 +58,6 @@ void expectBarcodesScan(const QString& pdf)
     EXPECT_EQ(reads.right, both) << pdf.toStdString();
 }
 
-struct Command {
-    const char* name;
-    std::function<void()> run;
-    bool barcodes;
-};
-const Command kCommands[] = {
-    {"Print Label", [] { print::printLabelCommand(print_test::sampleLabel()); }, true},
-    {"Text Only",
-     [] { print::printTextOnlyCommand(print_test::sampleLabel(), QDateTime(QDate(2024, 6, 1), QTime(9, 30))); },
-     false},
-};
-
 class RealDialogs : public print_test::FreshRun {
 protected:
     void SetUp() override
@@ -119,7 +107,7 @@ TEST_F(RealDialogs, ThePageConfirmedInPageSetupIsThePagePrinted)
          QPageSize(QPageSize::A6).sizePoints().transposed()},
     };
     for (const auto& c : cases) {
-        for (const Command& command : kCommands) {
+        for (const testing_support::PrintCommand& command : testing_support::kPrintCommands) {
             SCOPED_TRACE(c.what + ", " + command.name);
             reset();
             const QString first = file("first.pdf"), second = file("second.pdf");
@@ -192,7 +180,7 @@ TEST_F(RealDialogs, PrintDialogPropertiesKeepThePageUnlessTheUserChangesIt)
 TEST_F(RealDialogs, FileCutShortIsReportedAndTheEarlierFileKept)
 {
     Module1::gPrintSettings = plat::PrinterSetup().setupString();
-    for (const Command& command : kCommands) {
+    for (const testing_support::PrintCommand& command : testing_support::kPrintCommands) {
         SCOPED_TRACE(command.name);
         const QString pdf = file("label.pdf");
         {

@@ -1,6 +1,10 @@
 #pragma once
-// A label as "Calculate" leaves it, with the label data of the sample product.
+// A label as "Calculate" leaves it, with the label data of the sample product; and the
+// main window's two print commands on it.
 #include "print/label_page.h"
+
+#include <QDateTime>
+#include <functional>
 
 namespace testing_support {
 
@@ -22,5 +26,18 @@ inline print::LabelFields sampleLabel()
     f.wq = QStringLiteral("Q0040C");
     return f;
 }
+
+// "Print Label" or "Text Only" on the sample label, as the main window runs it.
+struct PrintCommand {
+    const char* name;
+    std::function<void()> run;
+    bool barcodes;  // the page carries the label's barcodes
+};
+inline const PrintCommand kPrintCommands[] = {
+    {"Print Label", [] { print::printLabelCommand(sampleLabel()); }, true},
+    {"Text Only",
+     [] { print::printTextOnlyCommand(sampleLabel(), QDateTime(QDate(2024, 6, 1), QTime(9, 30))); },
+     false},
+};
 
 }  // namespace testing_support
