@@ -39,6 +39,22 @@ protected:
         Module1::g_PageSetup.reset();
         entry_tests::WindowTest::TearDown();
     }
+    // The main window with the sample product calculated, and the batch window from its
+    // "Batch Print" with rows read and calculated, ready to print on the label page.
+    BatchPrint* openBothWindowsReadyToPrint(MainWindow& w)
+    {
+        w.TestData->click();
+        w.Calculate->click();
+        w.PrintBatch->click();
+        BatchPrint* b = BatchPrint::instance();
+        if (!b)
+            return nullptr;
+        dialogs.chooseFile(QStringLiteral(OX_FIXTURES "/batch/three_rows.csv"));  // with a heading
+        b->ReadCSV1->click();
+        b->CalculateBatch->click();
+        Module1::gPrintSettings = plat::PrinterSetup().setupString();
+        return b;
+    }
     Dialogs dialogs;
 };
 
@@ -80,17 +96,10 @@ TEST_F(BatchFromMainWindow, BatchPrintOpensOneWindowAndDoneStartsOver)
 TEST_F(BatchFromMainWindow, PrintCommandsWaitWhileABatchRunPrints)
 {
     MainWindow& w = open();
-    w.TestData->click();
-    w.Calculate->click();
-    w.PrintBatch->click();
-    BatchPrint* b = BatchPrint::instance();
+    BatchPrint* const b = openBothWindowsReadyToPrint(w);
     ASSERT_NE(b, nullptr);
-    dialogs.chooseFile(QStringLiteral(OX_FIXTURES "/batch/three_rows.csv"));  // with a heading
-    b->ReadCSV1->click();
-    b->CalculateBatch->click();
     ASSERT_TRUE(b->PrintBatch->isEnabled());
     b->CalculateBatch->setEnabled(false);  // disabled before the run: stays so after it
-    Module1::gPrintSettings = plat::PrinterSetup().setupString();
 
     QPushButton* const commands[] = {w.PrintLabels, w.PrintTextOnly, b->ReadCSV1,
                                      b->ClearData1,  b->CalculateBatch, b->PrintBatch,
@@ -175,16 +184,9 @@ private:
 TEST_F(BatchFromMainWindow, APrintInProgressHoldsEveryOtherPrint)
 {
     MainWindow& w = open();
-    w.TestData->click();
-    w.Calculate->click();
-    w.PrintBatch->click();
-    BatchPrint* b = BatchPrint::instance();
+    BatchPrint* const b = openBothWindowsReadyToPrint(w);
     ASSERT_NE(b, nullptr);
-    dialogs.chooseFile(QStringLiteral(OX_FIXTURES "/batch/three_rows.csv"));
-    b->ReadCSV1->click();
-    b->CalculateBatch->click();
     ASSERT_TRUE(b->PrintBatch->isEnabled());
-    Module1::gPrintSettings = plat::PrinterSetup().setupString();
 
     for (QPushButton* command : {w.PrintLabels, w.PrintTextOnly}) {
         SCOPED_TRACE(command->objectName().toStdString());
