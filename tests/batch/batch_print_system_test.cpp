@@ -2,8 +2,8 @@
 // request running out of its time limit, and the rows after it are named once, together,
 // as not printed.
 //
-// The count of such requests is the print system's; this program defines it in place of the
-// library's (see CMakeLists.txt), so that a test page can make it grow while it is sent.
+// The request that runs out of time is a real one, to a print server that takes the
+// connection and never answers (a socket of the test's own that nobody reads from).
 #include "batch/batch_print.h"
 #include "platform/clock.h"
 #include "platform/cups_queue.h"
@@ -17,15 +17,15 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <cups/cups.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstring>
 #include <functional>
-
-namespace {
-int g_timedOutRequests = 0;
-}  // namespace
-
-int plat::cups::timedOutRequests() { return g_timedOutRequests; }
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -104,10 +104,31 @@ TEST_F(BatchRunTimeOut, TheRunStopsAtTheLabelThatMetATimeOut)
          "of row 6 was not printed."},
     };
 
+    // A print server that takes every connection (the system queues them for it) and never
+    // answers, with a short limit.
+    const QByteArray server = QFile::encodeName(dir.filePath(QStringLiteral("silent.sock")));
+    const int silent = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(silent, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(std::size_t(server.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, server.constData(), std::size_t(server.size()));
+    ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(silent, 64), 0);
+    cupsSetServer(server.constData());
+    const auto limit = plat::cups::requestTimeLimit();
+    plat::cups::setRequestTimeLimit(std::chrono::milliseconds(200));
+    // A request to it, which runs out of time.
+    const auto timeOut = [] {
+        const int before = plat::cups::timedOutRequests();
+        plat::cups::queueState(QStringLiteral("Dock 3"));
+        EXPECT_GT(plat::cups::timedOutRequests(), before);
+    };
+    // Requests of earlier runs that ran out of time do not stop the next one.
+    timeOut();
+
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        // Requests of earlier runs that ran out of time do not stop this one.
-        g_timedOutRequests += 5;
         testing_support::PrintedPages pages;
         auto images = testing_support::imagePages(pages, 72);
         int opened = 0;
@@ -115,7 +136,6 @@ TEST_F(BatchRunTimeOut, TheRunStopsAtTheLabelThatMetATimeOut)
             s.printerName = QStringLiteral("Dock 3");  // as the print dialog chooses it
             if (++opened != c.label)
                 return images(s);
-            const auto timeOut = [] { ++g_timedOutRequests; };
             switch (c.ends) {
             case Ends::NotOpened:
                 timeOut();
@@ -138,4 +158,7 @@ TEST_F(BatchRunTimeOut, TheRunStopsAtTheLabelThatMetATimeOut)
         EXPECT_EQ(dialogs.messages()[0], c.message);
         EXPECT_EQ(dialogs.shown.back().icon, 1);
     }
+    plat::cups::setRequestTimeLimit(limit);
+    cupsSetServer(nullptr);
+    ::close(silent);
 }
