@@ -11,6 +11,7 @@
 #include "platform/cups_queue.h"
 #include "platform/dialogs.h"
 #include "platform/graphics.h"
+#include "platform/text.h"
 #include "print/printing_state.h"
 #include "print/print_settings.h"
 
@@ -157,7 +158,11 @@ QString sentence(const QString& reason)
     return reason.endsWith(QLatin1Char('.')) ? reason : reason + QLatin1Char('.');
 }
 
-QString quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
+// A text of a row or a name in quotation marks, a control character in it written out.
+QString quoted(const QString& text)
+{
+    return QLatin1Char('"') + plat::text::ControlsShown(text) + QLatin1Char('"');
+}
 
 // "3", "3 and 4", "3, 4 and 6".
 QString andList(const QStringList& items)
@@ -183,7 +188,9 @@ const QString kOwnFile = QStringLiteral("\x1f");
 // to files of their own have the same reason apart from that.
 QString reasonApartFromFile(const NotPrintedRow& r)
 {
-    return r.file.isEmpty() ? r.reason : QString(r.reason).replace(quoted(r.file), kOwnFile);
+    return r.file.isEmpty()
+               ? r.reason
+               : QString(r.reason).replace(QLatin1Char('"') + r.file + QLatin1Char('"'), kOwnFile);
 }
 
 // The files of the rows by name, and their folder when they share one.

@@ -1,5 +1,7 @@
 #include "platform/barcode.h"
 
+#include "platform/text.h"
+
 #include <QByteArray>
 #include <QRegularExpression>
 #include <memory>
@@ -14,8 +16,6 @@ struct SymbolDeleter {
 };
 using Symbol = std::unique_ptr<zint_symbol, SymbolDeleter>;
 
-bool isControl(char16_t c) { return c < 0x20 || c == 0x7F; }
-
 QString codePoint(char32_t c)
 {
     return QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
@@ -26,13 +26,7 @@ QString codePoint(char32_t c)
 QString quoted(const QString& text)
 {
     constexpr qsizetype kShown = 40;
-    QString shown;
-    for (const QChar c : text.left(kShown)) {
-        if (isControl(c.unicode()))
-            shown += QLatin1Char('<') + codePoint(c.unicode()) + QLatin1Char('>');
-        else
-            shown += c;
-    }
+    const QString shown = text::ControlsShown(text.left(kShown));
     if (text.size() <= kShown)
         return QLatin1Char('"') + shown + QLatin1Char('"');
     return QLatin1Char('"') + shown + QStringLiteral("...\" (") + QString::number(text.size())
@@ -109,7 +103,7 @@ Symbol encodeNew(int symbology, const QString& text, const Settings* settings)
                           0);
     }
     for (const QChar c : text) {
-        if (isControl(c.unicode())) {
+        if (text::IsControl(c.unicode())) {
             throw EncodeError(EncodeError::ControlCharacter, text,
                               QStringLiteral("the text %1 holds the control character %2, which "
                                              "a barcode must not hold")

@@ -369,4 +369,17 @@ qsizetype CountFields(const QString& s, const QString& separator)
     return count;
 }
 
+QString ControlsShown(const QString& s)
+{
+    QString shown;
+    shown.reserve(s.size());
+    for (const QChar c : s) {
+        if (IsControl(c.unicode()))
+            shown += QStringLiteral("<U+%1>").arg(uint(c.unicode()), 4, 16, QLatin1Char('0')).toUpper();
+        else
+            shown += c;
+    }
+    return shown;
+}
+
 }  // namespace plat::text

@@ -99,5 +99,10 @@ void forEachLine(QStringView text, F&& line)
 // Truncation toward zero (9999.7 -> 9999, -0.5 -> 0); out-of-range values clamp to the
 // qint64 bounds, NaN gives 0.
 qint64 Trunc(double d);
+// Whether c is a control character: U+0000 to U+001F, or U+007F.
+constexpr bool IsControl(char32_t c) { return c < 0x20 || c == 0x7F; }
+// The text as a message shows it: each control character, which a message box would not
+// show (or would end the text at), written as its code point, "<U+0009>".
+QString ControlsShown(const QString& s);
 
 }  // namespace plat::text

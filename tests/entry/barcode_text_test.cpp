@@ -146,7 +146,8 @@ TEST_F(BarcodeTextTest, PrintBatchLeavesOutARowWhoseSkuHoldsANul)
     const std::vector<QString> messages = dialogs.messages();
     ASSERT_FALSE(messages.empty());
     const QString last = messages.back();
-    EXPECT_TRUE(last.contains(QStringLiteral("1 label was not printed:\nRow 2 (US SKU ")))
+    // The row's SKU as it stands, its NUL written out.
+    EXPECT_TRUE(last.contains(QStringLiteral("1 label was not printed:\nRow 2 (US SKU \"399EG<U+0000>C1202\"): ")))
         << last.toStdString();
     EXPECT_TRUE(last.contains(QStringLiteral(
         "its barcode could not be made (the text \"0399EG<U+0000>1202\" holds the control "
