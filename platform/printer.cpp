@@ -230,8 +230,8 @@ public:
     PartFile(int fd, QByteArray path) : fd_(fd), path_(std::move(path)) {}
     ~PartFile() override { remove(); }
 
-    // Writes the document to the new file, checks it back and closes the file. False with
-    // the reason in `why`.
+    // Writes the document, whole, to the new file, checks it back and closes the file.
+    // False with the reason in `why`.
     bool writeOut(QString* why);
     // Puts the closed file in the place of `target`: replacing a file of that name when
     // `replace`, else only where none is. 0, or the system's error number (EEXIST: a file
@@ -311,10 +311,6 @@ int holdsExactly(int fd, const QByteArray& data)
 bool PartFile::writeOut(QString* why)
 {
     const QByteArray& pdf = data();
-    if (!isWholePdf(pdf)) {
-        *why = QStringLiteral("the document could not be made whole");
-        return false;
-    }
     if (const int e = writeAll(fd_, pdf)) {
         *why = QStringLiteral("the file could not be written whole (%1)").arg(errnoText(e));
         return false;
@@ -541,12 +537,13 @@ private:
     // Writes the finished document to its file or hands it to its queue.
     bool deliver(QString* why)
     {
+        // Either way the document is made in memory first.
+        const QByteArray& pdf = static_cast<QBuffer*>(device.get())->data();
+        if (!isWholePdf(pdf)) {
+            *why = QStringLiteral("the document could not be made whole");
+            return false;
+        }
         if (!toFile()) {
-            const QByteArray pdf = static_cast<QBuffer*>(device.get())->data();
-            if (!isWholePdf(pdf)) {
-                *why = QStringLiteral("the document could not be made whole");
-                return false;
-            }
             const cups::Submission sent = cups::submitPdf(
                 queue_, pdf, kDocumentTitle, setup_.pageLayout.pageSize(), setup_.job);
             jobId_ = sent.job;
